@@ -1,0 +1,83 @@
+// power: asks for a base n and an exponent m and writes n to the power m when
+// both are non-negative whole numbers, or else one fixed message.
+
+#include "format_result.h"
+
+#include <cerrno>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <iostream>
+#include <limits>
+
+namespace {
+
+// Truncation toward zero. A value with no 32-bit truncation (2^31 or more,
+// -2^31 - 1 or less, or NaN) is taken as the most negative 32-bit value, so
+// that every value of 2^31 or more counts as whole. A plain cast of such a
+// value would be undefined behaviour.
+std::int32_t truncate_to_int32(float value)
+{
+    const auto wide = static_cast<double>(value);
+    const bool representable = wide > -2147483649.0 && wide < 2147483648.0;
+    return representable ? static_cast<std::int32_t>(wide)
+                         : std::numeric_limits<std::int32_t>::min();
+}
+
+// Whether value lies strictly between its truncation and the next integer.
+// Both bounds are exact in double, so nothing is rounded to single precision.
+bool is_fractional(float value, std::int32_t truncated)
+{
+    const auto wide = static_cast<double>(value);
+    const double below = truncated;
+    return wide > below && wide < below + 1.0;
+}
+
+// The input stream's tie would flush standard output before each read anyway;
+// flushing here as well sees a failed write while errno still tells why: the
+// reads that follow may change errno (a number too small for a float sets
+// ERANGE). Only the first failure is kept.
+void flush_output(int& first_write_error)
+{
+    std::cout.flush();
+    if (first_write_error == 0 && (!std::cout || std::ferror(stdout) != 0)) {
+        first_write_error = errno != 0 ? errno : EIO;
+    }
+}
+
+}  // namespace
+
+int main()
+{
+    // A number that is never read (the input ended, or an earlier read
+    // failed) stays NaN, so it fails the sign test and is rejected.
+    float n = std::numeric_limits<float>::quiet_NaN();
+    float m = std::numeric_limits<float>::quiet_NaN();
+    int write_error = 0;
+
+    std::cout << "n=";
+    flush_output(write_error);
+    std::cin >> n;
+    std::cout << "m=";
+    flush_output(write_error);
+    std::cin >> m;
+
+    const std::int32_t x = truncate_to_int32(n);
+    const std::int32_t y = truncate_to_int32(m);
+    const bool non_negative = n >= 0.0F && m >= 0.0F;  // -0 passes, NaN fails
+    const bool whole = !is_fractional(n, x) && !is_fractional(m, y);
+    if (non_negative && whole) {
+        std::cout << format_result(std::pow(static_cast<double>(n), static_cast<double>(m)));
+    } else {
+        std::cout << "Introduceti numere intregi pozitive";
+    }
+    flush_output(write_error);
+
+    // Every input gives status 0; only output that was lost is a failure.
+    if (write_error != 0) {
+        std::cerr << "power: write error: " << std::strerror(write_error) << '\n';
+        return 1;
+    }
+    return 0;
+}
