@@ -9,6 +9,8 @@
 namespace {
 
 constexpr int significant_digits = 6;
+// Room for the longest text to_chars gives here, "-1.23457e-308", and more.
+constexpr std::size_t buffer_size = 32;
 
 // Read at every call, so that the setting in force when a number is written
 // is the one that counts.
@@ -33,8 +35,8 @@ std::string format_result(double value)
 
     // to_chars rounds the exact value correctly (ties to even) and already
     // drops trailing zeros and a bare decimal point, in any locale. It cannot
-    // fail here: the longest text it gives, "-1.23457e-308", fits with room.
-    std::array<char, 32> buffer{};
+    // fail: the buffer holds the longest text.
+    std::array<char, buffer_size> buffer{};
     const std::to_chars_result written =
         std::to_chars(buffer.data(), buffer.data() + buffer.size(), value,
                       std::chars_format::general, significant_digits);

@@ -57,8 +57,12 @@ constexpr double nan = std::numeric_limits<double>::quiet_NaN();
 TEST(FormatResult, WholeValuesBelowOneMillionAreWrittenInFull)
 {
     const ExponentDigitsSetting unset(std::nullopt);
-    expect_texts({{0.0, "0"}, {1.0, "1"}, {1024.0, "1024"}, {100000.0, "100000"},
-                  {999999.0, "999999"}, {999999.4, "999999"}});
+    expect_texts({{0.0, "0"},
+                  {1.0, "1"},
+                  {1024.0, "1024"},
+                  {100000.0, "100000"},
+                  {999999.0, "999999"},
+                  {999999.4, "999999"}});
 }
 
 TEST(FormatResult, RoundsToSixDigitsWithTiesToEven)
@@ -116,8 +120,8 @@ TEST(FormatResult, ExponentDigitsFollowTheFirstCharacterOfTheSetting)
         const char* million;
     };
     const std::vector<Setting> settings = {
-        {std::nullopt, "1e+006"}, {"", "1e+006"}, {"3", "1e+006"},  {"x", "1e+006"},
-        {"0", "1e+06"},           {"1", "1e+06"}, {"2", "1e+06"},   {"25", "1e+06"},
+        {std::nullopt, "1e+006"}, {"", "1e+006"}, {"3", "1e+006"}, {"x", "1e+006"},
+        {"0", "1e+06"},           {"1", "1e+06"}, {"2", "1e+06"},  {"25", "1e+06"},
     };
     for (const Setting& setting : settings) {
         const ExponentDigitsSetting digits(setting.value);

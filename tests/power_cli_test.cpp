@@ -13,8 +13,6 @@
 
 namespace {
 
-const std::string message = "Introduceti numere intregi pozitive";
-
 struct CliCase {
     const char* name;
     std::string input;
@@ -26,7 +24,10 @@ struct CliCase {
     int signal = 0;
 };
 
-void PrintTo(const CliCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const CliCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 class PowerCli : public testing::TestWithParam<CliCase> {};
 
@@ -44,56 +45,64 @@ TEST_P(PowerCli, WritesExactOutputAndStatus)
     EXPECT_EQ(result.signal, c.signal);
 }
 
-const std::string rejected = "n=m=" + message;
+std::string case_name(const testing::TestParamInfo<CliCase>& info)
+{
+    return info.param.name;
+}
 
-INSTANTIATE_TEST_SUITE_P(
-    Dialogue, PowerCli,
-    testing::Values(
-        CliCase{"Power", "2 10", "n=m=1024"},
-        CliCase{"NumbersOnSeparateLines", " \t2\n\n10\n", "n=m=1024"},
-        CliCase{"ZeroToTheZero", "0 0", "n=m=1"},
-        CliCase{"SignsAndExponentsAreRead", "+2e1 +2", "n=m=400"},
-        CliCase{"WholeNumberWrittenWithPoint", "2.0 3.", "n=m=8"},
-        CliCase{"FractionalBase", "2.5 2", rejected},
-        CliCase{"FractionalExponent", "2 2.5", rejected},
-        CliCase{"NegativeBase", "-3 2", rejected},
-        CliCase{"NegativeExponent", "2 -3", rejected},
-        CliCase{"NegativeAndFractional", "-2.5 2", rejected},
-        CliCase{"FractionOfWholeExponentIsStillRejected", "0.5 0", rejected},
-        CliCase{"NegativeZeroIsZero", "-0 3", "n=m=-0"},
-        CliCase{"NegativeZeroExponent", "2 -0", "n=m=1"},
-        CliCase{"FractionRoundedToWholeFloat", "2.00000001 3", "n=m=8"},
-        CliCase{"BeyondInt32CountsAsWhole", "3e9 1", "n=m=3e+009"},
-        CliCase{"LargestFloatBelowTwoToThe31", "2147483520 1", "n=m=2.14748e+009"},
-        CliCase{"TooSmallForFloatIsZero", "1e-50 5", "n=m=0"},
-        CliCase{"OverflowIsInfinite", "10 400", "n=m=inf"},
-        CliCase{"TwoExponentDigits", "10 6", "n=m=1e+06", "2"},
-        CliCase{"ThreeExponentDigitsByDefault", "10 6", "n=m=1e+006"},
-        CliCase{"UnreadableExponentIsZero", "3 abc", "n=m=1"},
-        CliCase{"HexIsNotRead", "2 0x10", "n=m=1"},
-        CliCase{"UnreadableBaseStopsReading", "abc 2", rejected},
-        CliCase{"DanglingExponentMarker", "1e 2", rejected},
-        CliCase{"TooLargeForFloatStopsReading", "1e39 2", rejected},
-        CliCase{"TooLargeExponentIsLargestFloat", "2 1e39", "n=m=inf"},
-        CliCase{"NoInput", "", rejected},
-        CliCase{"OnlyOneNumber", "5", rejected},
-        CliCase{"ThirdNumberIsIgnored", "4 5 6", "n=m=1024"}),
-    [](const testing::TestParamInfo<CliCase>& case_info) { return std::string(case_info.param.name); });
+const std::string rejected = "n=m=Introduceti numere intregi pozitive";
 
-INSTANTIATE_TEST_SUITE_P(
-    Output, PowerCli,
-    testing::Values(
-        CliCase{"FullDevice", "2 10", "", std::nullopt, OutputTarget::full_device,
-                "power: write error: No space left on device\n", 1},
-        // The read of 1e-50 sets errno to ERANGE after the first write failed.
-        CliCase{"FullDeviceErrorOutlivesLaterErrno", "1e-50 10", "", std::nullopt,
-                OutputTarget::full_device, "power: write error: No space left on device\n", 1},
-        CliCase{"FullDeviceWithRejectedInput", "-1 2", "", std::nullopt,
-                OutputTarget::full_device, "power: write error: No space left on device\n", 1},
-        CliCase{"Closed", "2 10", "", std::nullopt, OutputTarget::closed,
-                "power: write error: Bad file descriptor\n", 1},
-        CliCase{"BrokenPipeKillsWithSigpipe", "2 10", "", std::nullopt, OutputTarget::broken_pipe,
-                "", 0, SIGPIPE}),
-    [](const testing::TestParamInfo<CliCase>& case_info) { return std::string(case_info.param.name); });
+const std::vector<CliCase> dialogue_cases = {
+    {"Power", "2 10", "n=m=1024"},
+    {"NumbersOnSeparateLines", " \t2\n\n10\n", "n=m=1024"},
+    {"ZeroToTheZero", "0 0", "n=m=1"},
+    {"SignsAndExponentsAreRead", "+2e1 +2", "n=m=400"},
+    {"WholeNumberWrittenWithPoint", "2.0 3.", "n=m=8"},
+    {"FractionalBase", "2.5 2", rejected},
+    {"FractionalExponent", "2 2.5", rejected},
+    {"NegativeBase", "-3 2", rejected},
+    {"NegativeExponent", "2 -3", rejected},
+    {"NegativeAndFractional", "-2.5 2", rejected},
+    {"FractionOfWholeExponentIsStillRejected", "0.5 0", rejected},
+    {"NegativeZeroIsZero", "-0 3", "n=m=-0"},
+    {"NegativeZeroExponent", "2 -0", "n=m=1"},
+    {"FractionRoundedToWholeFloat", "2.00000001 3", "n=m=8"},
+    {"BeyondInt32CountsAsWhole", "3e9 1", "n=m=3e+009"},
+    {"LargestFloatBelowTwoToThe31", "2147483520 1", "n=m=2.14748e+009"},
+    {"TooSmallForFloatIsZero", "1e-50 5", "n=m=0"},
+    {"OverflowIsInfinite", "10 400", "n=m=inf"},
+    {"TwoExponentDigits", "10 6", "n=m=1e+06", "2"},
+    {"ThreeExponentDigitsByDefault", "10 6", "n=m=1e+006"},
+    {"UnreadableExponentIsZero", "3 abc", "n=m=1"},
+    {"HexIsNotRead", "2 0x10", "n=m=1"},
+    {"UnreadableBaseStopsReading", "abc 2", rejected},
+    {"DanglingExponentMarker", "1e 2", rejected},
+    {"TooLargeForFloatStopsReading", "1e39 2", rejected},
+    {"TooLargeExponentIsLargestFloat", "2 1e39", "n=m=inf"},
+    {"NoInput", "", rejected},
+    {"OnlyOneNumber", "5", rejected},
+    {"ThirdNumberIsIgnored", "4 5 6", "n=m=1024"},
+};
+INSTANTIATE_TEST_SUITE_P(Dialogue, PowerCli, testing::ValuesIn(dialogue_cases), case_name);
+
+CliCase lost_output(const char* name, const char* input, OutputTarget target, const char* err)
+{
+    return {name, input, "", std::nullopt, target, err, 1};
+}
+
+const char* const no_space = "power: write error: No space left on device\n";
+
+const std::vector<CliCase> output_cases = {
+    lost_output("FullDevice", "2 10", OutputTarget::full_device, no_space),
+    // The read of 1e-50 sets errno to ERANGE after the first write has failed.
+    lost_output("FullDeviceErrorOutlivesLaterErrno", "1e-50 10", OutputTarget::full_device,
+                no_space),
+    lost_output("FullDeviceWithRejectedInput", "-1 2", OutputTarget::full_device, no_space),
+    lost_output("Closed", "2 10", OutputTarget::closed,
+                "power: write error: Bad file descriptor\n"),
+    {"BrokenPipeEndsOnSigpipe", "2 10", "", std::nullopt, OutputTarget::broken_pipe, "", 0,
+     SIGPIPE},
+};
+INSTANTIATE_TEST_SUITE_P(Output, PowerCli, testing::ValuesIn(output_cases), case_name);
 
 }  // namespace
