@@ -38,7 +38,7 @@ TEST_P(PowerCli, WritesExactOutputAndStatus)
     if (c.exponent_digits) {
         environment.push_back("PRINTF_EXPONENT_DIGITS=" + *c.exponent_digits);
     }
-    const ProcessResult result = run_process(POWER_BINARY, c.input, environment, c.target);
+    const ProcessResult result = run_process({POWER_BINARY}, c.input, environment, c.target);
     EXPECT_EQ(result.out, c.out);
     EXPECT_EQ(result.err, c.err);
     EXPECT_EQ(result.exit_status, c.signal == 0 ? c.exit_status : -1);

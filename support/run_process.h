@@ -1,5 +1,5 @@
-#ifndef POWER_TESTS_RUN_PROCESS_H
-#define POWER_TESTS_RUN_PROCESS_H
+#ifndef POWER_SUPPORT_RUN_PROCESS_H
+#define POWER_SUPPORT_RUN_PROCESS_H
 
 #include <string>
 #include <vector>
@@ -19,11 +19,12 @@ struct ProcessResult {
     int signal = 0;        // the signal that killed it, 0 when it exited
 };
 
-// Runs program with no arguments and the given environment ("NAME=value"
-// entries), input written to a pipe on its standard input, and standard
-// error captured. SIGPIPE is reset to its default in the child, whatever the
-// test runner's disposition, so the child sees the default behaviour.
-ProcessResult run_process(const std::string& program, const std::string& input,
+// Runs command (the program's path, then its arguments) with the given
+// environment ("NAME=value" entries), input written to a pipe on its standard
+// input, and standard error captured. SIGPIPE is reset to its default in the
+// child, whatever this process's disposition, so the child sees the default
+// behaviour.
+ProcessResult run_process(const std::vector<std::string>& command, const std::string& input,
                           const std::vector<std::string>& environment, OutputTarget target);
 
 // This process's environment, less the variable called name.

@@ -68,8 +68,8 @@ void write_all(int fd, const std::string& text)
 }
 
 // In the child, between fork and exec: only async-signal-safe calls.
-[[noreturn]] void exec_child(const char* program, char* const* envp, const Pipe& in,
-                             const Pipe& out, const Pipe& err, OutputTarget target)
+[[noreturn]] void exec_child(char* const* argv, char* const* envp, const Pipe& in, const Pipe& out,
+                             const Pipe& err, OutputTarget target)
 {
     struct sigaction default_action {};
     default_action.sa_handler = SIG_DFL;
@@ -93,9 +93,19 @@ void write_all(int fd, const std::string& text)
         ::close(STDOUT_FILENO);
         break;
     }
-    char* const argv[] = {const_cast<char*>(program), nullptr};
-    ::execve(program, argv, envp);
+    ::execve(argv[0], argv, envp);
     ::_exit(127);
+}
+
+// execve's form of a list of strings: pointers into them, then a null.
+std::vector<char*> c_strings(const std::vector<std::string>& strings)
+{
+    std::vector<char*> pointers;
+    for (const std::string& text : strings) {
+        pointers.push_back(const_cast<char*>(text.c_str()));
+    }
+    pointers.push_back(nullptr);
+    return pointers;
 }
 
 }  // namespace
@@ -113,17 +123,14 @@ std::vector<std::string> environment_without(const std::string& name)
     return kept;
 }
 
-ProcessResult run_process(const std::string& program, const std::string& input,
+ProcessResult run_process(const std::vector<std::string>& command, const std::string& input,
                           const std::vector<std::string>& environment, OutputTarget target)
 {
-    // A child that ends before reading all its input must not kill the tests.
+    // A child that ends before reading all its input must not kill this process.
     ::signal(SIGPIPE, SIG_IGN);
 
-    std::vector<char*> envp;
-    for (const std::string& entry : environment) {
-        envp.push_back(const_cast<char*>(entry.c_str()));
-    }
-    envp.push_back(nullptr);
+    const std::vector<char*> argv = c_strings(command);
+    const std::vector<char*> envp = c_strings(environment);
 
     const Pipe in = make_pipe();
     const Pipe out = make_pipe();
@@ -133,7 +140,7 @@ ProcessResult run_process(const std::string& program, const std::string& input,
         fail("fork");
     }
     if (child == 0) {
-        exec_child(program.c_str(), envp.data(), in, out, err, target);
+        exec_child(argv.data(), envp.data(), in, out, err, target);
     }
 
     ::close(in.read_end);

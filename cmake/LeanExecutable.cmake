@@ -1,0 +1,35 @@
+# A run of power costs little more than process start-up, and a dynamically
+# linked C++ program spends most of its start-up in the dynamic loader
+# resolving libstdc++. Linked fully statically it starts about as fast as a
+# static C program.
+#
+# power_lean_code: compile options that let the linker drop unused code.
+# power_lean_executable: links an executable lean, and statically when
+# POWER_STATIC is ON.
+
+if(CMAKE_CXX_COMPILER_ID MATCHES "GNU|Clang" AND NOT APPLE)
+    include(CheckLinkerFlag)
+    check_linker_flag(CXX -static POWER_CAN_LINK_STATIC)
+else()
+    set(POWER_CAN_LINK_STATIC FALSE)
+endif()
+option(POWER_STATIC "Link power fully statically (OFF for shared system libraries)"
+    ${POWER_CAN_LINK_STATIC})
+if(POWER_STATIC AND NOT POWER_CAN_LINK_STATIC)
+    message(FATAL_ERROR "POWER_STATIC is ON, but this toolchain cannot link statically")
+endif()
+
+add_library(power_lean_code INTERFACE)
+add_library(power_lean_executable INTERFACE)
+target_link_libraries(power_lean_executable INTERFACE power_lean_code)
+if(CMAKE_CXX_COMPILER_ID MATCHES "GNU|Clang" AND NOT APPLE)
+    target_compile_options(power_lean_code INTERFACE -ffunction-sections -fdata-sections)
+    # Optimised builds are stripped; Debug and the distribution's own
+    # build types keep their symbols.
+    target_link_options(power_lean_executable INTERFACE
+        LINKER:--gc-sections
+        $<$<CONFIG:Release,MinSizeRel>:-s>)
+endif()
+if(POWER_STATIC)
+    target_link_options(power_lean_executable INTERFACE -static)
+endif()
