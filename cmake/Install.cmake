@@ -1,0 +1,32 @@
+# Installs the program and its manual page; tests and benchmarks are never
+# installed. `cpack -G DEB` in the build folder packs the same files.
+
+include(GNUInstallDirs)
+
+# The date the manual page shows: the day its text last changed.
+set(POWER_MANUAL_DATE 2026-12-20)
+configure_file(${PROJECT_SOURCE_DIR}/doc/power.1.in ${PROJECT_BINARY_DIR}/power.1 @ONLY)
+
+install(TARGETS power RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+install(FILES ${PROJECT_BINARY_DIR}/power.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+
+if(PROJECT_IS_TOP_LEVEL)
+    set(CPACK_PACKAGE_NAME power)
+    set(CPACK_PACKAGE_VENDOR "The power project")
+    set(CPACK_PACKAGE_DESCRIPTION_SUMMARY
+        "raise a non-negative whole number to a non-negative whole power")
+    set(CPACK_PACKAGE_DESCRIPTION
+        "power asks on the console for a base and an exponent and, when both are
+non-negative whole numbers, writes the base raised to the power of the
+exponent with six significant digits. Anything else gets one fixed message.")
+    set(CPACK_STRIP_FILES ON)
+    set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+    set(CPACK_DEBIAN_PACKAGE_SECTION math)
+    set(CPACK_DEBIAN_PACKAGE_MAINTAINER "The power project")
+    # A static binary needs no shared libraries; a dynamic one gets its
+    # dependencies from dpkg-shlibdeps.
+    if(NOT POWER_STATIC)
+        set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+    endif()
+    include(CPack)
+endif()
