@@ -6,19 +6,15 @@
 
 int main(void)
 {
-    float n = -1.0F;
-    float m = -1.0F;
+    float n = 0.0F;
+    float m = 0.0F;
     printf("n=");
     fflush(stdout);
-    if (scanf("%f", &n) != 1) {
-        n = -1.0F;
-    }
+    const int n_read = scanf("%f", &n);
     printf("m=");
     fflush(stdout);
-    if (scanf("%f", &m) != 1) {
-        m = -1.0F;
-    }
-    if (n >= 0.0F && m >= 0.0F && n == floorf(n) && m == floorf(m)) {
+    const int m_read = scanf("%f", &m);
+    if (n_read == 1 && m_read == 1 && n >= 0.0F && m >= 0.0F && n == floorf(n) && m == floorf(m)) {
         printf("%g", pow((double)n, (double)m));
     } else {
         printf("Introduceti numere intregi pozitive");

@@ -9,7 +9,6 @@
 #include <array>
 #include <cmath>
 #include <cstdio>
-#include <cstdlib>
 #include <limits>
 #include <map>
 #include <string>
@@ -38,13 +37,7 @@ std::string snprintf_result(double value)
     std::array<char, 32> buffer{};
     const int length = std::snprintf(buffer.data(), buffer.size(), "%.6g", value);
     std::string text(buffer.data(), static_cast<std::size_t>(length));
-    const char* const setting = std::getenv("PRINTF_EXPONENT_DIGITS");
-    const std::size_t minimum =
-        setting != nullptr && setting[0] >= '0' && setting[0] <= '2' ? 2 : 3;
-    const std::size_t marker = text.find('e');
-    if (marker != std::string::npos && text.size() - (marker + 2) < minimum) {
-        text.insert(marker + 2, minimum - (text.size() - (marker + 2)), '0');
-    }
+    widen_exponent(text);
     return text;
 }
 

@@ -92,10 +92,8 @@ int main(int argc, char** argv)
                 measured_runs);
     const double power_median = median(programs[0].microseconds);
     const double floor_median = median(programs[1].microseconds);
-    for (const Program& program : programs) {
-        std::printf("  %-8s median %8.1f us per run\n", program.label,
-                    median(program.microseconds));
-    }
+    std::printf("  %-8s median %8.1f us per run\n", programs[0].label, power_median);
+    std::printf("  %-8s median %8.1f us per run\n", programs[1].label, floor_median);
     std::printf("  ratio    %.2f (power / C floor)\n", power_median / floor_median);
 
     if (argc == 4) {

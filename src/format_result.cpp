@@ -41,16 +41,20 @@ std::string format_result(double value)
         std::to_chars(buffer.data(), buffer.data() + buffer.size(), value,
                       std::chars_format::general, significant_digits);
     std::string text(buffer.data(), written.ptr);
-
-    // to_chars pads the exponent to two digits; widen it to the minimum.
-    const std::size_t marker = text.find('e');
-    if (marker != std::string::npos) {
-        const std::size_t digits_begin = marker + 2;  // past "e+" or "e-"
-        const std::size_t digits = text.size() - digits_begin;
-        const std::size_t minimum = minimum_exponent_digits();
-        if (digits < minimum) {
-            text.insert(digits_begin, minimum - digits, '0');
-        }
-    }
+    widen_exponent(text);  // to_chars pads the exponent to two digits only
     return text;
+}
+
+void widen_exponent(std::string& text)
+{
+    const std::size_t marker = text.find('e');
+    if (marker == std::string::npos) {
+        return;
+    }
+    const std::size_t digits_begin = marker + 2;  // past "e+" or "e-"
+    const std::size_t digits = text.size() - digits_begin;
+    const std::size_t minimum = minimum_exponent_digits();
+    if (digits < minimum) {
+        text.insert(digits_begin, minimum - digits, '0');
+    }
 }
