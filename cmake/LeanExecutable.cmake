@@ -7,7 +7,7 @@
 # power_lean_executable: links an executable lean, and statically when
 # POWER_STATIC is ON.
 
-if(CMAKE_CXX_COMPILER_ID MATCHES "GNU|Clang" AND NOT APPLE)
+if(POWER_GCC_STYLE_COMPILER AND NOT APPLE)
     include(CheckLinkerFlag)
     check_linker_flag(CXX -static POWER_CAN_LINK_STATIC)
 else()
@@ -22,7 +22,7 @@ endif()
 add_library(power_lean_code INTERFACE)
 add_library(power_lean_executable INTERFACE)
 target_link_libraries(power_lean_executable INTERFACE power_lean_code)
-if(CMAKE_CXX_COMPILER_ID MATCHES "GNU|Clang" AND NOT APPLE)
+if(POWER_GCC_STYLE_COMPILER AND NOT APPLE)
     target_compile_options(power_lean_code INTERFACE -ffunction-sections -fdata-sections)
     # Optimised builds are stripped; Debug and the distribution's own
     # build types keep their symbols.

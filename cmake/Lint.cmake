@@ -3,7 +3,8 @@
 
 set(power_program_sources
     ${PROJECT_SOURCE_DIR}/src/main.cpp
-    ${PROJECT_SOURCE_DIR}/src/format_result.cpp)
+    ${PROJECT_SOURCE_DIR}/src/format_result.cpp
+    ${PROJECT_SOURCE_DIR}/src/float_reader.cpp)
 file(GLOB_RECURSE power_cxx_files CONFIGURE_DEPENDS
     ${PROJECT_SOURCE_DIR}/src/*.cpp ${PROJECT_SOURCE_DIR}/src/*.h
     ${PROJECT_SOURCE_DIR}/tests/*.cpp ${PROJECT_SOURCE_DIR}/tests/*.h

@@ -1,6 +1,7 @@
 // power: asks for a base n and an exponent m and writes n to the power m when
 // both are non-negative whole numbers, or else one fixed message.
 
+#include "float_reader.h"
 #include "format_result.h"
 
 #include <cerrno>
@@ -37,9 +38,11 @@ bool is_fractional(float value, std::int32_t truncated)
 // The input stream's tie would flush standard output before each read anyway;
 // flushing here as well sees a failed write while errno still tells why: the
 // reads that follow may change errno (a number too small for a float sets
-// ERANGE). Only the first failure is kept.
+// ERANGE). Only the first failure is kept, and errno is cleared first so that
+// a value left by an earlier call is never taken for its cause.
 void flush_output(int& first_write_error)
 {
+    errno = 0;
     std::cout.flush();
     if (first_write_error == 0 && (!std::cout || std::ferror(stdout) != 0)) {
         first_write_error = errno != 0 ? errno : EIO;
@@ -55,6 +58,7 @@ int main()
     float n = std::numeric_limits<float>::quiet_NaN();
     float m = std::numeric_limits<float>::quiet_NaN();
     int write_error = 0;
+    use_float_reader(std::cin);
 
     std::cout << "n=";
     flush_output(write_error);

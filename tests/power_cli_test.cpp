@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <csignal>
 #include <optional>
 #include <ostream>
@@ -70,11 +71,15 @@ const std::vector<CliCase> dialogue_cases = {
     {"BeyondInt32CountsAsWhole", "3e9 1", "n=m=3e+009"},
     {"LargestFloatBelowTwoToThe31", "2147483520 1", "n=m=2.14748e+009"},
     {"TooSmallForFloatIsZero", "1e-50 5", "n=m=0"},
+    {"BeyondFloatWithinDouble", "2 200", "n=m=1.60694e+060"},
     {"OverflowIsInfinite", "10 400", "n=m=inf"},
     {"TwoExponentDigits", "10 6", "n=m=1e+06", "2"},
     {"ThreeExponentDigitsByDefault", "10 6", "n=m=1e+006"},
     {"UnreadableExponentIsZero", "3 abc", "n=m=1"},
     {"HexIsNotRead", "2 0x10", "n=m=1"},
+    {"InfinityIsNotRead", "inf 2", rejected},
+    {"LetterAfterDigitsIsLeftForTheExponent", "12x", "n=m=1"},
+    {"DecimalCommaEndsTheNumber", "2,5 3", "n=m=1"},
     {"UnreadableBaseStopsReading", "abc 2", rejected},
     {"DanglingExponentMarker", "1e 2", rejected},
     {"TooLargeForFloatStopsReading", "1e39 2", rejected},
@@ -104,5 +109,18 @@ const std::vector<CliCase> output_cases = {
      SIGPIPE},
 };
 INSTANTIATE_TEST_SUITE_P(Output, PowerCli, testing::ValuesIn(output_cases), case_name);
+
+// A person answers each prompt only once it is on the screen: each number is
+// written only after its prompt has reached the pipe, so a prompt left in the
+// output buffer while the program waits to read makes the run time out.
+TEST(PowerCliTyped, EachPromptIsShownBeforeTheProgramWaits)
+{
+    const ProcessResult result = run_process({POWER_BINARY}, {{"n=", "2\n"}, {"n=m=", "10\n"}},
+                                             environment_without("PRINTF_EXPONENT_DIGITS"),
+                                             OutputTarget::pipe, std::chrono::seconds(20));
+    EXPECT_FALSE(result.timed_out) << "the output so far: \"" << result.out << '"';
+    EXPECT_EQ(result.out, "n=m=1024");
+    EXPECT_EQ(result.exit_status, 0);
+}
 
 }  // namespace
