@@ -1,5 +1,6 @@
-# Installs the program and its manual page; tests and benchmarks are never
-# installed. `cpack -G DEB` in the build folder packs the same files.
+# Installs the program and its manual page (on Windows, the program, the
+# README and the license); tests and benchmarks are never installed. `cpack -G DEB` in the
+# build folder packs the same files, and `cpack -G ZIP` for Windows.
 
 include(GNUInstallDirs)
 
@@ -7,8 +8,15 @@ include(GNUInstallDirs)
 set(POWER_MANUAL_DATE 2026-12-20)
 configure_file(${PROJECT_SOURCE_DIR}/doc/power.1.in ${PROJECT_BINARY_DIR}/power.1 @ONLY)
 
-install(TARGETS power RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
-install(FILES ${PROJECT_BINARY_DIR}/power.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+if(WIN32)
+    # One folder, as a Windows user unpacks it: the program, its README and
+    # its license.
+    install(TARGETS power RUNTIME DESTINATION .)
+    install(FILES ${PROJECT_SOURCE_DIR}/README.md ${PROJECT_SOURCE_DIR}/LICENSE DESTINATION .)
+else()
+    install(TARGETS power RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+    install(FILES ${PROJECT_BINARY_DIR}/power.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+endif()
 
 if(PROJECT_IS_TOP_LEVEL)
     set(CPACK_PACKAGE_NAME power)

@@ -11,6 +11,7 @@
 #include <cstring>
 #include <iostream>
 #include <limits>
+#include <string_view>
 
 namespace {
 
@@ -35,14 +36,16 @@ bool is_fractional(float value, std::int32_t truncated)
     return wide > below && wide < below + 1.0;
 }
 
-// The input stream's tie would flush standard output before each read anyway;
-// flushing here as well sees a failed write while errno still tells why: the
-// reads that follow may change errno (a number too small for a float sets
-// ERANGE). Only the first failure is kept, and errno is cleared first so that
-// a value left by an earlier call is never taken for its cause.
-void flush_output(int& first_write_error)
+// Writes text and flushes it at once. The input stream's tie would flush
+// before each read anyway, but flushing here sees a failed write while errno
+// still tells why: the reads that follow may change errno (a number too small
+// for a float sets ERANGE). errno is cleared before the write, not just before
+// the flush, because an unbuffered stream (a character device on Windows)
+// fails in the write itself. Only the first failure is kept.
+void write_output(std::string_view text, int& first_write_error)
 {
     errno = 0;
+    std::cout << text;
     std::cout.flush();
     if (first_write_error == 0 && (!std::cout || std::ferror(stdout) != 0)) {
         first_write_error = errno != 0 ? errno : EIO;
@@ -60,11 +63,9 @@ int main()
     int write_error = 0;
     use_float_reader(std::cin);
 
-    std::cout << "n=";
-    flush_output(write_error);
+    write_output("n=", write_error);
     std::cin >> n;
-    std::cout << "m=";
-    flush_output(write_error);
+    write_output("m=", write_error);
     std::cin >> m;
 
     const std::int32_t x = truncate_to_int32(n);
@@ -72,11 +73,11 @@ int main()
     const bool non_negative = n >= 0.0F && m >= 0.0F;  // -0 passes, NaN fails
     const bool whole = !is_fractional(n, x) && !is_fractional(m, y);
     if (non_negative && whole) {
-        std::cout << format_result(std::pow(static_cast<double>(n), static_cast<double>(m)));
+        write_output(format_result(std::pow(static_cast<double>(n), static_cast<double>(m))),
+                     write_error);
     } else {
-        std::cout << "Introduceti numere intregi pozitive";
+        write_output("Introduceti numere intregi pozitive", write_error);
     }
-    flush_output(write_error);
 
     // Every input gives status 0; only output that was lost is a failure.
     if (write_error != 0) {

@@ -30,11 +30,16 @@ private:
     static constexpr const char* name = "PRINTF_EXPONENT_DIGITS";
     static void apply(const std::optional<std::string>& setting)
     {
+#ifdef _WIN32
+        // Windows has no setenv; _putenv_s with an empty value unsets.
+        ::_putenv_s(name, setting ? setting->c_str() : "");
+#else
         if (setting) {
             ::setenv(name, setting->c_str(), 1);
         } else {
             ::unsetenv(name);
         }
+#endif
     }
     std::optional<std::string> saved_;
 };

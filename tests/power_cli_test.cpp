@@ -14,6 +14,19 @@
 
 namespace {
 
+// A Windows build runs under Wine; what differs there is a row's expected
+// value, never whether the row runs.
+constexpr bool windows = POWER_BINARY_IS_WINDOWS != 0;
+
+// The program under test, after what runs it (wine), if anything.
+std::vector<std::string> power_command()
+{
+    if (std::string(POWER_LAUNCHER).empty()) {
+        return {POWER_BINARY};
+    }
+    return {POWER_LAUNCHER, POWER_BINARY};
+}
+
 struct CliCase {
     const char* name;
     std::string input;
@@ -39,7 +52,7 @@ TEST_P(PowerCli, WritesExactOutputAndStatus)
     if (c.exponent_digits) {
         environment.push_back("PRINTF_EXPONENT_DIGITS=" + *c.exponent_digits);
     }
-    const ProcessResult result = run_process({POWER_BINARY}, c.input, environment, c.target);
+    const ProcessResult result = run_process(power_command(), c.input, environment, c.target);
     EXPECT_EQ(result.out, c.out);
     EXPECT_EQ(result.err, c.err);
     EXPECT_EQ(result.exit_status, c.signal == 0 ? c.exit_status : -1);
@@ -90,12 +103,15 @@ const std::vector<CliCase> dialogue_cases = {
 };
 INSTANTIATE_TEST_SUITE_P(Dialogue, PowerCli, testing::ValuesIn(dialogue_cases), case_name);
 
-CliCase lost_output(const char* name, const char* input, OutputTarget target, const char* err)
+// Standard error is in text mode on Windows: a line ends in "\r\n".
+CliCase lost_output(const char* name, const char* input, OutputTarget target, const char* reason)
 {
-    return {name, input, "", std::nullopt, target, err, 1};
+    const std::string line =
+        std::string("power: write error: ") + reason + (windows ? "\r\n" : "\n");
+    return {name, input, "", std::nullopt, target, line, 1};
 }
 
-const char* const no_space = "power: write error: No space left on device\n";
+const char* const no_space = "No space left on device";
 
 const std::vector<CliCase> output_cases = {
     lost_output("FullDevice", "2 10", OutputTarget::full_device, no_space),
@@ -103,10 +119,12 @@ const std::vector<CliCase> output_cases = {
     lost_output("FullDeviceErrorOutlivesLaterErrno", "1e-50 10", OutputTarget::full_device,
                 no_space),
     lost_output("FullDeviceWithRejectedInput", "-1 2", OutputTarget::full_device, no_space),
-    lost_output("Closed", "2 10", OutputTarget::closed,
-                "power: write error: Bad file descriptor\n"),
-    {"BrokenPipeEndsOnSigpipe", "2 10", "", std::nullopt, OutputTarget::broken_pipe, "", 0,
-     SIGPIPE},
+    lost_output("Closed", "2 10", OutputTarget::closed, "Bad file descriptor"),
+    // Windows has no SIGPIPE: there a pipe with no reader is a write error,
+    // which its C runtime reports as EINVAL.
+    windows ? lost_output("BrokenPipe", "2 10", OutputTarget::broken_pipe, "Invalid argument")
+            : CliCase{"BrokenPipe", "2 10", "", std::nullopt, OutputTarget::broken_pipe, "", 0,
+                      SIGPIPE},
 };
 INSTANTIATE_TEST_SUITE_P(Output, PowerCli, testing::ValuesIn(output_cases), case_name);
 
@@ -115,7 +133,7 @@ INSTANTIATE_TEST_SUITE_P(Output, PowerCli, testing::ValuesIn(output_cases), case
 // output buffer while the program waits to read makes the run time out.
 TEST(PowerCliTyped, EachPromptIsShownBeforeTheProgramWaits)
 {
-    const ProcessResult result = run_process({POWER_BINARY}, {{"n=", "2\n"}, {"n=m=", "10\n"}},
+    const ProcessResult result = run_process(power_command(), {{"n=", "2\n"}, {"n=m=", "10\n"}},
                                              environment_without("PRINTF_EXPONENT_DIGITS"),
                                              OutputTarget::pipe, std::chrono::seconds(20));
     EXPECT_FALSE(result.timed_out) << "the output so far: \"" << result.out << '"';
