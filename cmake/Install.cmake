@@ -1,6 +1,7 @@
 # Installs the program and its manual page (on Windows, the program, the
-# README and the license); tests and benchmarks are never installed. `cpack -G DEB` in the
-# build folder packs the same files, and `cpack -G ZIP` for Windows.
+# README and the license); tests and benchmarks are never installed. In the
+# build folder `cpack -G DEB` packs the same files, `cpack -G ZIP` for
+# Windows, and `cpack -G External` makes the release artifacts (Release.cmake).
 
 include(GNUInstallDirs)
 
@@ -36,5 +37,13 @@ exponent with six significant digits. Anything else gets one fixed message.")
     if(NOT POWER_STATIC)
         set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
     endif()
+    if(NOT WIN32)
+        include(${PROJECT_SOURCE_DIR}/cmake/Release.cmake)
+        if(CPACK_POWER_DEB_MAINTAINER)
+            set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${CPACK_POWER_DEB_MAINTAINER}")
+        endif()
+    endif()
+    # CPack's own archives (the Windows zip) take their times from here.
+    set(CPACK_PROJECT_CONFIG_FILE ${PROJECT_SOURCE_DIR}/cmake/CPackProjectConfig.cmake)
     include(CPack)
 endif()

@@ -33,3 +33,8 @@ endif()
 if(POWER_STATIC)
     target_link_options(power_lean_executable INTERFACE -static)
 endif()
+# mingw's linker stamps the time of the link into a Windows executable, so
+# that no two builds would be alike.
+if(WIN32 AND POWER_GCC_STYLE_COMPILER)
+    target_link_options(power_lean_executable INTERFACE LINKER:--no-insert-timestamp)
+endif()
