@@ -105,6 +105,12 @@ if(git_program AND EXISTS ${source_dir}/.git)
     if(NOT status EQUAL 0)
         message(FATAL_ERROR "git ls-files failed in ${source_dir}")
     endif()
+    execute_process(COMMAND ${git_program} -C ${source_dir} status --porcelain
+        --untracked-files=no OUTPUT_VARIABLE changes)
+    if(NOT changes STREQUAL "")
+        message(WARNING "Tracked files have changes that are not committed: the source "
+            "tarball holds them as they are, so no clone of a commit rebuilds it")
+    endif()
     make_tarball(${work}/power-${version}.tar.gz ${source_dir}
         --null --files-from=${work}/tracked --transform=s,^,power-${version}/,)
     list(APPEND built ${work}/power-${version}.tar.gz)

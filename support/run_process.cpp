@@ -229,7 +229,10 @@ ProcessResult run_process(const std::vector<std::string>& command,
             deadline - std::chrono::steady_clock::now());
         const int ready = ::poll(watched.data(), watched.size(),
                                  static_cast<int>(std::max<long long>(left.count(), 0)));
-        if (ready < 0 && errno != EINTR) {
+        if (ready < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
             fail("poll");
         }
         if (ready == 0) {
