@@ -1,7 +1,8 @@
 # Installs the program and its manual page (on Windows, the program, the
 # README and the license); tests and benchmarks are never installed. In the
-# build folder `cpack -G DEB` packs the same files, `cpack -G ZIP` for
-# Windows, and `cpack -G External` makes the release artifacts (Release.cmake).
+# build folder `cpack -G DEB` packs the same files, and `cpack -G External`
+# makes the release artifacts (Release.cmake), or for Windows the zip
+# (MakeWindowsZip.cmake).
 
 include(GNUInstallDirs)
 

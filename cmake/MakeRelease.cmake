@@ -68,7 +68,7 @@ function(set_folder_modes root)
 endfunction()
 
 # tar's options for an archive that depends on nothing but its members'
-# names and contents.
+# names and contents; --mode sets every member's mode, whatever the umask.
 set(tar_normalised --format=gnu --sort=name --mtime=@${epoch} --owner=0 --group=0
     --numeric-owner --mode=u=rwX,go=rX)
 
@@ -93,7 +93,6 @@ stage(${CPACK_POWER_BINARY_DIR}/power.1 ${binary_root}/power.1)
 foreach(document README.md LICENSE CHANGELOG.md)
     stage(${source_dir}/${document} ${binary_root}/${document})
 endforeach()
-set_folder_modes(${binary_root})
 make_tarball(${work}/${binary_name}.tar.gz ${work} ${binary_name})
 list(APPEND built ${work}/${binary_name}.tar.gz)
 

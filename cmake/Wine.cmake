@@ -11,15 +11,15 @@ find_program(POWER_WINE NAMES wine wine64 PATHS /usr/lib/wine REQUIRED)
 find_program(POWER_WINESERVER NAMES wineserver PATHS /usr/lib/wine REQUIRED)
 
 set(power_wine_prefix ${PROJECT_BINARY_DIR}/wineprefix)
-set(POWER_WINE_COMMAND
-    ${CMAKE_COMMAND} -E env WINEPREFIX=${power_wine_prefix} WINEDEBUG=-all ${POWER_WINE})
+set(POWER_WINE_TEST_ENVIRONMENT WINEPREFIX=${power_wine_prefix} WINEDEBUG=-all)
+set(POWER_WINE_COMMAND ${CMAKE_COMMAND} -E env ${POWER_WINE_TEST_ENVIRONMENT} ${POWER_WINE})
 set(CMAKE_CROSSCOMPILING_EMULATOR ${POWER_WINE_COMMAND})
 
 # wineboot makes the prefix; its server, which would linger for seconds with
 # the build's output open, is ended at once.
 add_custom_command(OUTPUT ${power_wine_prefix}/system.reg
     COMMAND ${POWER_WINE_COMMAND} wineboot --init
-    COMMAND ${CMAKE_COMMAND} -E env WINEPREFIX=${power_wine_prefix} ${POWER_WINESERVER} -k
+    COMMAND ${CMAKE_COMMAND} -E env ${POWER_WINE_TEST_ENVIRONMENT} ${POWER_WINESERVER} -k
     COMMENT "Making the Wine prefix for the tests"
     VERBATIM)
 add_custom_target(wine_prefix ALL DEPENDS ${power_wine_prefix}/system.reg)
@@ -36,7 +36,6 @@ add_test(NAME wineserver_start
             ${POWER_WINESERVER} ${POWER_WINE}
     WORKING_DIRECTORY ${PROJECT_BINARY_DIR})
 add_test(NAME wineserver_stop COMMAND ${POWER_WINESERVER} -k)
-set(POWER_WINE_TEST_ENVIRONMENT WINEPREFIX=${power_wine_prefix} WINEDEBUG=-all)
 set_tests_properties(wineserver_start wineserver_stop PROPERTIES
     ENVIRONMENT "${POWER_WINE_TEST_ENVIRONMENT}")
 set_tests_properties(wineserver_start PROPERTIES FIXTURES_SETUP wineserver)
