@@ -1,5 +1,6 @@
-// Formatter benchmark: format_result against snprintf("%.6g") with the same
-// exponent rule, over doubles typical of powers of whole numbers. Prints
+// Formatter benchmark: format_result against snprintf("%.6g"), the C
+// library's way to the same six-digit rounding (with its exponent left at two
+// digits), over doubles typical of powers of whole numbers. Prints
 // Google Benchmark's table, then the time per call of each and their ratio.
 
 #include "format_result.h"
@@ -11,6 +12,7 @@
 #include <cstdio>
 #include <limits>
 #include <map>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -31,20 +33,17 @@ const std::array<double, 12> powers = {
     std::numeric_limits<double>::infinity(),
 };
 
-// The same text by way of printf's %g, for comparison.
 std::string snprintf_result(double value)
 {
     std::array<char, 32> buffer{};
     const int length = std::snprintf(buffer.data(), buffer.size(), "%.6g", value);
-    std::string text(buffer.data(), static_cast<std::size_t>(length));
-    widen_exponent(text);
-    return text;
+    return {buffer.data(), static_cast<std::size_t>(length)};
 }
 
 template <std::string (*format)(double)> void format_powers(benchmark::State& state)
 {
     std::size_t next = 0;
-    for (auto _ : state) {
+    for ([[maybe_unused]] auto iteration : state) {
         benchmark::DoNotOptimize(format(powers[next]));
         next = next + 1 == powers.size() ? 0 : next + 1;
     }
@@ -57,6 +56,17 @@ class RatioReporter : public benchmark::ConsoleReporter {
 public:
     RatioReporter() : ConsoleReporter(OO_Tabular) {}  // no colours: the output is often a log
 
+    // The machine, without the library's own warnings: Debian's Google
+    // Benchmark is built without NDEBUG, which it reports as a "DEBUG" build,
+    // though it only times the loop around the code measured here, which is
+    // built optimised.
+    bool ReportContext(const Context& context) override
+    {
+        GetOutputStream() << "Run on " << context.cpu_info.num_cpus << " CPUs at "
+                          << context.cpu_info.cycles_per_second / 1e6 << " MHz\n";
+        return true;
+    }
+
     void ReportRuns(const std::vector<Run>& runs) override
     {
         for (const Run& run : runs) {
@@ -67,7 +77,7 @@ public:
         }
         ConsoleReporter::ReportRuns(runs);
     }
-    const std::map<std::string, double>& nanoseconds() const { return nanoseconds_; }
+    [[nodiscard]] const std::map<std::string, double>& nanoseconds() const { return nanoseconds_; }
 
 private:
     std::map<std::string, double> nanoseconds_;
@@ -82,10 +92,10 @@ int main(int argc, char** argv)
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
 
-    const auto& ns = reporter.nanoseconds();
-    const auto ours = ns.find("format_result");
-    const auto theirs = ns.find("snprintf");
-    if (ours != ns.end() && theirs != ns.end()) {
+    const auto& times = reporter.nanoseconds();
+    const auto ours = times.find("format_result");
+    const auto theirs = times.find("snprintf");
+    if (ours != times.end() && theirs != times.end()) {
         std::printf("formatter, %zu typical powers in turn\n", powers.size());
         std::printf("  format_result %6.1f ns per call\n", ours->second);
         std::printf("  snprintf      %6.1f ns per call\n", theirs->second);

@@ -1,8 +1,10 @@
 # Installs the program and its manual page (on Windows, the program, the
-# README and the license); tests and benchmarks are never installed. In the
-# build folder `cpack -G DEB` packs the same files, and `cpack -G External`
-# makes the release artifacts (Release.cmake), or for Windows the zip
-# (MakeWindowsZip.cmake).
+# README and the license); tests and benchmarks are never installed.
+# `cmake --install BUILD --strip` strips the program as it installs it.
+#
+# Packing (`cpack -G External`, the package step of the windows and release
+# presets) makes the Windows zip (MakeWindowsZip.cmake) or, in a build
+# configured with POWER_RELEASE, the release artifacts (Release.cmake).
 
 include(GNUInstallDirs)
 
@@ -20,32 +22,21 @@ else()
     install(FILES ${PROJECT_BINARY_DIR}/power.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 endif()
 
-if(PROJECT_IS_TOP_LEVEL)
+if(PROJECT_IS_TOP_LEVEL AND (WIN32 OR POWER_RELEASE))
     set(CPACK_PACKAGE_NAME power)
-    set(CPACK_PACKAGE_VENDOR "The power project")
     set(CPACK_PACKAGE_DESCRIPTION_SUMMARY
         "raise a non-negative whole number to a non-negative whole power")
     set(CPACK_PACKAGE_DESCRIPTION
         "power asks on the console for a base and an exponent and, when both are
 non-negative whole numbers, writes the base raised to the power of the
 exponent with six significant digits. Anything else gets one fixed message.")
-    set(CPACK_STRIP_FILES ON)
-    set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
-    set(CPACK_DEBIAN_PACKAGE_SECTION math)
-    set(CPACK_DEBIAN_PACKAGE_MAINTAINER "The power project")
-    # A static binary needs no shared libraries; a dynamic one gets its
-    # dependencies from dpkg-shlibdeps.
-    if(NOT POWER_STATIC)
-        set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-    endif()
+    set(CPACK_GENERATOR External)
     if(WIN32)
         set(CPACK_EXTERNAL_PACKAGE_SCRIPT ${PROJECT_SOURCE_DIR}/cmake/MakeWindowsZip.cmake)
         set(CPACK_EXTERNAL_ENABLE_STAGING ON)
+        set(CPACK_STRIP_FILES ON)
     else()
         include(${PROJECT_SOURCE_DIR}/cmake/Release.cmake)
-        if(CPACK_POWER_DEB_MAINTAINER)
-            set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${CPACK_POWER_DEB_MAINTAINER}")
-        endif()
     endif()
     # Every time in an artifact is the release date; CPack's own archives
     # (the Windows zip) take it from here.

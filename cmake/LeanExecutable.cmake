@@ -6,6 +6,9 @@
 # power_lean_code: compile options that let the linker drop unused code.
 # power_lean_executable: links an executable lean, and statically when
 # POWER_STATIC is ON.
+#
+# Nothing is stripped here: `cmake --install --strip` strips what it installs,
+# and a distribution keeps its own way of making debug symbols.
 
 if(POWER_GCC_STYLE_COMPILER AND NOT APPLE)
     include(CheckLinkerFlag)
@@ -13,8 +16,15 @@ if(POWER_GCC_STYLE_COMPILER AND NOT APPLE)
 else()
     set(POWER_CAN_LINK_STATIC FALSE)
 endif()
+# Static by default only as a project of its own: a parent project that adds
+# power chooses how its programs link.
+if(PROJECT_IS_TOP_LEVEL AND POWER_CAN_LINK_STATIC)
+    set(power_static_default ON)
+else()
+    set(power_static_default OFF)
+endif()
 option(POWER_STATIC "Link power fully statically (OFF for shared system libraries)"
-    ${POWER_CAN_LINK_STATIC})
+    ${power_static_default})
 if(POWER_STATIC AND NOT POWER_CAN_LINK_STATIC)
     message(FATAL_ERROR "POWER_STATIC is ON, but this toolchain cannot link statically")
 endif()
@@ -24,11 +34,7 @@ add_library(power_lean_executable INTERFACE)
 target_link_libraries(power_lean_executable INTERFACE power_lean_code)
 if(POWER_GCC_STYLE_COMPILER AND NOT APPLE)
     target_compile_options(power_lean_code INTERFACE -ffunction-sections -fdata-sections)
-    # Optimised builds are stripped; Debug and the distribution's own
-    # build types keep their symbols.
-    target_link_options(power_lean_executable INTERFACE
-        LINKER:--gc-sections
-        $<$<CONFIG:Release,MinSizeRel>:-s>)
+    target_link_options(power_lean_executable INTERFACE LINKER:--gc-sections)
 endif()
 if(POWER_STATIC)
     target_link_options(power_lean_executable INTERFACE -static)

@@ -5,13 +5,7 @@
 # gzip writes no name and no time. Needs GNU tar, gzip, dpkg-deb and, for the
 # source tarball, git.
 
-# Checked first, so that no artifact is left half made.
-set(maintainer "${CPACK_POWER_DEB_MAINTAINER}")
-if(maintainer STREQUAL "")
-    message(FATAL_ERROR "The Debian package needs a maintainer: set DEBFULLNAME and DEBEMAIL, "
-        "or POWER_DEB_MAINTAINER (\"Name <email>\"), when configuring")
-endif()
-
+set(maintainer "${CPACK_POWER_DEB_MAINTAINER}")  # checked when configuring
 set(version ${CPACK_PACKAGE_VERSION})
 set(epoch ${CPACK_POWER_SOURCE_DATE_EPOCH})
 set(source_dir ${CPACK_POWER_SOURCE_DIR})
@@ -85,11 +79,17 @@ endfunction()
 
 set(built)
 
-# The static binary for any x86-64 Linux, with its documents.
+# What the build installs, stripped: the program and its manual page.
+set(installed ${work}/installed)
+run(${CMAKE_COMMAND} --install ${CPACK_POWER_BINARY_DIR} --prefix ${installed} --strip)
+set(program ${installed}/bin/power)
+set(manual ${installed}/share/man/man1/power.1)
+
+# The static binary for any Linux on this CPU, with its documents.
 set(binary_name power-${version}-${CPACK_POWER_SYSTEM})
 set(binary_root ${work}/${binary_name})
-stage(${CPACK_POWER_PROGRAM} ${binary_root}/power executable)
-stage(${CPACK_POWER_BINARY_DIR}/power.1 ${binary_root}/power.1)
+stage(${program} ${binary_root}/power executable)
+stage(${manual} ${binary_root}/power.1)
 foreach(document README.md LICENSE CHANGELOG.md)
     stage(${source_dir}/${document} ${binary_root}/${document})
 endforeach()
@@ -119,14 +119,12 @@ endif()
 
 # The Debian package.
 find_program(dpkg_deb_program dpkg-deb REQUIRED)
-find_program(dpkg_program dpkg REQUIRED)
-execute_process(COMMAND ${dpkg_program} --print-architecture
-    OUTPUT_VARIABLE architecture OUTPUT_STRIP_TRAILING_WHITESPACE)
+set(architecture ${CPACK_POWER_DEB_ARCHITECTURE})
 
 set(deb_root ${work}/deb)
 set(doc ${deb_root}/usr/share/doc/power)
-stage(${CPACK_POWER_PROGRAM} ${deb_root}/usr/bin/power executable)
-stage_gzipped(${CPACK_POWER_BINARY_DIR}/power.1 ${deb_root}/usr/share/man/man1/power.1.gz)
+stage(${program} ${deb_root}/usr/bin/power executable)
+stage_gzipped(${manual} ${deb_root}/usr/share/man/man1/power.1.gz)
 stage(${source_dir}/packaging/debian/power.lintian-overrides
     ${deb_root}/usr/share/lintian/overrides/power)
 

@@ -10,9 +10,13 @@
 find_program(POWER_WINE NAMES wine wine64 PATHS /usr/lib/wine REQUIRED)
 find_program(POWER_WINESERVER NAMES wineserver PATHS /usr/lib/wine REQUIRED)
 
+find_program(POWER_ENV env REQUIRED)
+
 set(power_wine_prefix ${PROJECT_BINARY_DIR}/wineprefix)
 set(POWER_WINE_TEST_ENVIRONMENT WINEPREFIX=${power_wine_prefix} WINEDEBUG=-all)
-set(POWER_WINE_COMMAND ${CMAKE_COMMAND} -E env ${POWER_WINE_TEST_ENVIRONMENT} ${POWER_WINE})
+# env(1) replaces itself with Wine, so Wine gets the very descriptors a test
+# gives (a closed standard output stays closed).
+set(POWER_WINE_COMMAND ${POWER_ENV} ${POWER_WINE_TEST_ENVIRONMENT} ${POWER_WINE})
 set(CMAKE_CROSSCOMPILING_EMULATOR ${POWER_WINE_COMMAND})
 
 # wineboot makes the prefix; its server, which would linger for seconds with

@@ -21,6 +21,22 @@ std::size_t minimum_exponent_digits()
     return two_digits ? 2 : 3;
 }
 
+// Pads the exponent of to_chars' text ("1e+06", always with its sign) with
+// zeros to the minimum; a text without an exponent is left as it is.
+void widen_exponent(std::string& text)
+{
+    const std::size_t marker = text.find('e');
+    if (marker == std::string::npos) {
+        return;
+    }
+    const std::size_t digits_begin = marker + 2;  // past "e+" or "e-"
+    const std::size_t digits = text.size() - digits_begin;
+    const std::size_t minimum = minimum_exponent_digits();
+    if (digits < minimum) {
+        text.insert(digits_begin, minimum - digits, '0');
+    }
+}
+
 }  // namespace
 
 std::string format_result(double value)
@@ -43,18 +59,4 @@ std::string format_result(double value)
     std::string text(buffer.data(), written.ptr);
     widen_exponent(text);  // to_chars pads the exponent to two digits only
     return text;
-}
-
-void widen_exponent(std::string& text)
-{
-    const std::size_t marker = text.find('e');
-    if (marker == std::string::npos) {
-        return;
-    }
-    const std::size_t digits_begin = marker + 2;  // past "e+" or "e-"
-    const std::size_t digits = text.size() - digits_begin;
-    const std::size_t minimum = minimum_exponent_digits();
-    if (digits < minimum) {
-        text.insert(digits_begin, minimum - digits, '0');
-    }
 }

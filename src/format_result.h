@@ -10,9 +10,4 @@
 // or 2. The same in every locale.
 std::string format_result(double value);
 
-// Pads the exponent of a number in printf's %g form ("1e+06") with zeros to
-// the minimum that format_result writes, by the same PRINTF_EXPONENT_DIGITS
-// rule; a text without an exponent is left as it is.
-void widen_exponent(std::string& text);
-
 #endif

@@ -31,8 +31,8 @@ struct ReadCase {
 // then the facet reads.
 void expect_reads(const std::vector<ReadCase>& cases)
 {
-    for (const ReadCase& c : cases) {
-        std::istringstream stream(c.input);
+    for (const ReadCase& row : cases) {
+        std::istringstream stream(row.input);
         use_float_reader(stream);
         float value = untouched;
         stream >> value;
@@ -40,12 +40,12 @@ void expect_reads(const std::vector<ReadCase>& cases)
         stream.clear();
         const std::string rest{std::istreambuf_iterator<char>(stream), {}};
 
-        const std::string context = std::string("input \"") + c.input + "\"";
+        const std::string context = std::string("input \"") + row.input + "\"";
         // Compared bit for bit: -0 is not 0, and a nearby float is not the one.
-        EXPECT_EQ(std::signbit(value), std::signbit(c.value)) << context;
-        EXPECT_EQ(value, c.value) << context << std::hexfloat << ", value " << value;
-        EXPECT_EQ(state, c.state) << context;
-        EXPECT_EQ(rest, c.rest) << context;
+        EXPECT_EQ(std::signbit(value), std::signbit(row.value)) << context;
+        EXPECT_EQ(value, row.value) << context << std::hexfloat << ", value " << value;
+        EXPECT_EQ(state, row.state) << context;
+        EXPECT_EQ(rest, row.rest) << context;
     }
 }
 

@@ -51,8 +51,8 @@ struct Case {
 
 void expect_texts(const std::vector<Case>& cases)
 {
-    for (const Case& c : cases) {
-        EXPECT_EQ(format_result(c.value), c.text) << "value " << std::hexfloat << c.value;
+    for (const Case& row : cases) {
+        EXPECT_EQ(format_result(row.value), row.text) << "value " << std::hexfloat << row.value;
     }
 }
 
