@@ -1,5 +1,7 @@
 #include "float_reader.h"
 
+#include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <cstdlib>
 #include <istream>
@@ -8,6 +10,19 @@
 #include <string>
 
 namespace {
+
+// Saturation bound of the decimal exponents counted here: far beyond any a
+// float can need, far from overflowing, and beyond the length of any input,
+// so that a position counted in characters is never cut short by it.
+constexpr long long exponent_limit = 1'000'000'000'000'000;
+
+// The decimal exponent of a number's first significant digit decides, by
+// itself, the numbers no float can hold. From 39 on the number is at least
+// 1e39, above the largest float (3.40282347e38). From -47 down it is below
+// 1e-46, nearer 0 than to the smallest subnormal (1.4e-45), so it rounds to
+// a zero of its sign.
+constexpr long long overflow_exponent = 39;
+constexpr long long underflow_exponent = -47;
 
 bool is_digit(char character)
 {
@@ -19,42 +34,105 @@ bool is_sign(char character)
     return character == '+' || character == '-';
 }
 
-// Takes characters into text while they continue a number; stops at
-// the first that cannot, without taking it. Returns whether text is a
-// complete number.
-bool take_number(std::istreambuf_iterator<char>& next, const std::istreambuf_iterator<char>& end,
-                 std::string& text)
+long long saturated(long long value)
 {
-    const auto take = [&] {
-        text.push_back(*next);
-        ++next;
-    };
+    return std::clamp(value, -exponent_limit, exponent_limit);
+}
+
+// What was taken of a number: its sign, its significant digits (from the
+// first non-zero one, trailing zeros dropped: "0.0120" gives "12") and the
+// decimal exponent of the first of them ("0.0120" gives -2).
+struct TakenNumber {
+    bool complete = false;  // whether the characters taken form a number
+    bool negative = false;
+    std::string digits;
+    long long exponent = 0;
+};
+
+// Takes characters while they continue a number; stops at the first that
+// cannot, without taking it.
+TakenNumber take_number(std::istreambuf_iterator<char>& next,
+                        const std::istreambuf_iterator<char>& end)
+{
+    TakenNumber number;
     if (next != end && is_sign(*next)) {
-        take();
+        number.negative = *next == '-';
+        ++next;
     }
+    // The exponent of the first significant digit as written, before "e":
+    // each digit of the integer part from the first significant one moves it
+    // up, each zero after the point and before any significant digit down.
+    long long position = -1;
     bool mantissa_digits = false;
     bool point = false;
-    while (next != end && (is_digit(*next) || (*next == '.' && !point))) {
-        mantissa_digits = mantissa_digits || *next != '.';
-        point = point || *next == '.';
-        take();
+    for (; next != end; ++next) {
+        const char character = *next;
+        if (character == '.' && !point) {
+            point = true;
+            continue;
+        }
+        if (!is_digit(character)) {
+            break;
+        }
+        mantissa_digits = true;
+        if (number.digits.empty() && character == '0') {
+            position = point ? saturated(position - 1) : position;
+            continue;
+        }
+        number.digits.push_back(character);
+        position = point ? position : saturated(position + 1);
     }
     if (!mantissa_digits) {
-        return false;
+        return number;
     }
-    if (next == end || (*next != 'e' && *next != 'E')) {
-        return true;
+
+    long long written_exponent = 0;
+    if (next != end && (*next == 'e' || *next == 'E')) {
+        ++next;
+        bool negative_exponent = false;
+        if (next != end && is_sign(*next)) {
+            negative_exponent = *next == '-';
+            ++next;
+        }
+        bool exponent_digits = false;
+        for (; next != end && is_digit(*next); ++next) {
+            exponent_digits = true;
+            written_exponent = std::min(written_exponent * 10 + (*next - '0'), exponent_limit);
+        }
+        if (!exponent_digits) {
+            return number;
+        }
+        written_exponent = negative_exponent ? -written_exponent : written_exponent;
     }
-    take();
-    if (next != end && is_sign(*next)) {
-        take();
+
+    number.complete = true;
+    number.digits.erase(number.digits.find_last_not_of('0') + 1);
+    number.exponent = position + written_exponent;
+    return number;
+}
+
+// The float nearest to the number, or an infinity when it is too large.
+// Only a number within a float's reach goes to strtof, as every significant
+// digit (a tie is decided by the last of them) with an exponent of two
+// digits at most, so no C library's limit on the exponents it reads applies.
+float nearest_float(const TakenNumber& number)
+{
+    const float zero = number.negative ? -0.0F : 0.0F;
+    if (number.digits.empty() || number.exponent <= underflow_exponent) {
+        return zero;
     }
-    bool exponent_digits = false;
-    while (next != end && is_digit(*next)) {
-        exponent_digits = true;
-        take();
+    if (number.exponent >= overflow_exponent) {
+        return number.negative ? -std::numeric_limits<float>::infinity()
+                               : std::numeric_limits<float>::infinity();
     }
-    return exponent_digits;
+    const std::string text = (number.negative ? "-0." : "0.") + number.digits + "e" +
+                             std::to_string(number.exponent + 1);
+    // strtof sets errno on an overflow or underflow, which say nothing here;
+    // errno may still tell why reading the input failed.
+    const int reading_errno = errno;
+    const float converted = std::strtof(text.c_str(), nullptr);
+    errno = reading_errno;
+    return converted;
 }
 
 }  // namespace
@@ -62,24 +140,22 @@ bool take_number(std::istreambuf_iterator<char>& next, const std::istreambuf_ite
 FloatReader::iter_type FloatReader::do_get(iter_type next, iter_type end, std::ios_base& /*stream*/,
                                            std::ios_base::iostate& state, float& value) const
 {
-    std::string text;
-    const bool complete = take_number(next, end, text);
+    const TakenNumber number = take_number(next, end);
     if (next == end) {
         state |= std::ios_base::eofbit;
     }
-    if (!complete) {
+    if (!number.complete) {
         value = 0.0F;
         state |= std::ios_base::failbit;
         return next;
     }
 
-    // The text holds no "inf", so an infinite result can only be an overflow.
-    const float converted = std::strtof(text.c_str(), nullptr);
-    if (std::isinf(converted)) {
-        value = std::copysign(std::numeric_limits<float>::max(), converted);
+    const float nearest = nearest_float(number);
+    if (std::isinf(nearest)) {
+        value = std::copysign(std::numeric_limits<float>::max(), nearest);
         state |= std::ios_base::failbit;
     } else {
-        value = converted;  // an underflow keeps strtof's 0 or subnormal
+        value = nearest;  // an underflow keeps its 0 or subnormal
     }
     return next;
 }

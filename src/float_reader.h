@@ -12,8 +12,11 @@
 // digits with at most one decimal point, then, only after at least one digit,
 // "e" or "E" with an optional sign and digits. Reading stops at the first
 // character that cannot continue the number, which stays in the stream.
-// - What was taken is converted by the C library (strtof), so the value is
-//   correctly rounded. The decimal point is always '.': the program never
+// - The value is what was taken, correctly rounded to the nearest float
+//   (ties to even), however many digits the number or its exponent has. The
+//   reader decides by itself what is too large or too small for a float, and
+//   has the C library (strtof) round only what lies between, rewritten with a
+//   short exponent. Its decimal point is always '.': the program never
 //   changes the C library's locale from "C".
 // - Characters that form no complete number ("", "-", ".", "1e", "1e+"):
 //   the value is 0 and failbit is set.

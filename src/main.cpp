@@ -38,10 +38,10 @@ bool is_fractional(float value, std::int32_t truncated)
 
 // Writes text and flushes it at once. The input stream's tie would flush
 // before each read anyway, but flushing here sees a failed write while errno
-// still tells why: the reads that follow may change errno (a number too small
-// for a float sets ERANGE). errno is cleared before the write, not just before
-// the flush, because an unbuffered stream (a character device on Windows)
-// fails in the write itself. Only the first failure is kept.
+// still tells why: the reads that follow may change errno. errno is cleared
+// before the write, not just before the flush, because an unbuffered stream
+// (a character device on Windows) fails in the write itself. Only the first
+// failure is kept.
 void write_output(std::string_view text, int& first_write_error)
 {
     errno = 0;
@@ -49,6 +49,19 @@ void write_output(std::string_view text, int& first_write_error)
     std::cout.flush();
     if (first_write_error == 0 && (!std::cout || std::ferror(stdout) != 0)) {
         first_write_error = errno != 0 ? errno : EIO;
+    }
+}
+
+// Reads one number. Input that cannot be read stops the reading like its
+// end does, but a failed read of standard input (a directory, a closed
+// descriptor) is kept too, by the errno of the first one, to be reported:
+// it is not the end of the input, and the answer rests on it.
+void read_number(float& number, int& first_read_error)
+{
+    errno = 0;
+    std::cin >> number;
+    if (first_read_error == 0 && std::ferror(stdin) != 0) {
+        first_read_error = errno != 0 ? errno : EIO;
     }
 }
 
@@ -60,13 +73,14 @@ int main()
     // failed) stays NaN, so it fails the sign test and is rejected.
     float n = std::numeric_limits<float>::quiet_NaN();
     float m = std::numeric_limits<float>::quiet_NaN();
+    int read_error = 0;
     int write_error = 0;
     use_float_reader(std::cin);
 
     write_output("n=", write_error);
-    std::cin >> n;
+    read_number(n, read_error);
     write_output("m=", write_error);
-    std::cin >> m;
+    read_number(m, read_error);
 
     const std::int32_t x = truncate_to_int32(n);
     const std::int32_t y = truncate_to_int32(m);
@@ -79,10 +93,13 @@ int main()
         write_output("Introduceti numere intregi pozitive", write_error);
     }
 
-    // Every input gives status 0; only output that was lost is a failure.
+    // Every input gives status 0; only input that could not be read, or
+    // output that was lost, is a failure. Each is reported, in that order.
+    if (read_error != 0) {
+        std::cerr << "power: read error: " << std::strerror(read_error) << '\n';
+    }
     if (write_error != 0) {
         std::cerr << "power: write error: " << std::strerror(write_error) << '\n';
-        return 1;
     }
-    return 0;
+    return read_error != 0 || write_error != 0 ? 1 : 0;
 }

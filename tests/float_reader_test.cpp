@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstddef>
 #include <ios>
 #include <iterator>
 #include <limits>
@@ -21,11 +22,27 @@ constexpr State eof = std::ios_base::eofbit;
 constexpr State fail = std::ios_base::failbit;
 
 struct ReadCase {
-    const char* input;
+    std::string input;
     float value;
     State state;
-    const char* rest;  // what the stream still holds after the read
+    std::string rest;  // what the stream still holds after the read
 };
+
+// An input as a failure shows it: a long one by its ends and its length.
+std::string shown(const std::string& input)
+{
+    constexpr std::size_t most = 60;
+    if (input.size() <= most) {
+        return '"' + input + '"';
+    }
+    return '"' + input.substr(0, most / 2) + "..." + input.substr(input.size() - most / 2) +
+           "\" (" + std::to_string(input.size()) + " characters)";
+}
+
+std::string zeros(std::size_t count)
+{
+    return std::string(count, '0');
+}
 
 // One formatted extraction, as main makes it: the sentry skips white space,
 // then the facet reads.
@@ -40,7 +57,7 @@ void expect_reads(const std::vector<ReadCase>& cases)
         stream.clear();
         const std::string rest{std::istreambuf_iterator<char>(stream), {}};
 
-        const std::string context = std::string("input \"") + row.input + "\"";
+        const std::string context = "input " + shown(row.input);
         // Compared bit for bit: -0 is not 0, and a nearby float is not the one.
         EXPECT_EQ(std::signbit(value), std::signbit(row.value)) << context;
         EXPECT_EQ(value, row.value) << context << std::hexfloat << ", value " << value;
@@ -87,6 +104,56 @@ TEST(FloatReader, RoundsCorrectlyToTheNearestFloat)
         {"3.4028235e38", largest, eof, ""},
         {"0.0000000000000000000000000000000000000000000000000000000000000000000000001e75", 100.0F,
          eof, ""},  // 1e-73 times 1e75
+    });
+}
+
+// The digits of a tie's neighbour decide it, however far down they are:
+// rounded first to double, this number would become the tie 1 + 2^-24
+// itself, and then go to the even float, 1.
+TEST(FloatReader, RoundsOnceFromEveryDigit)
+{
+    const float above_one = std::nextafter(1.0F, 2.0F);  // 1 + 2^-23
+    expect_reads({
+        {"1.00000005960464477539062501", above_one, eof, ""},
+        {"1.000000059604644775390625", 1.0F, eof, ""},  // the tie: to the even 1
+        {"1.00000005960464477539062499", 1.0F, eof, ""},
+        {"1.000000059604644775390625" + zeros(5000) + "1", above_one, eof, ""},
+    });
+}
+
+// Exponents and zeros of any length: the number's value alone counts, not
+// how its exponent is written.
+TEST(FloatReader, ReadsExponentsOfAnyLength)
+{
+    expect_reads({
+        {"3" + zeros(20000) + "e-20000", 3.0F, eof, ""},
+        {"1" + zeros(30000) + "e-30000 5", 1.0F, good, " 5"},
+        {"0." + zeros(30000) + "1e30010", 1e9F, eof, ""},
+        {"1e" + zeros(5000) + "5", 1e5F, eof, ""},
+        {"1e-" + zeros(5000) + "5", 1e-5F, eof, ""},
+        {"1e" + std::string(5000, '9'), largest, fail | eof, ""},
+        {"-1e+" + std::string(5000, '9') + " 2", -largest, fail, " 2"},
+        {"1e-" + std::string(5000, '9'), 0.0F, eof, ""},
+        {"0e" + std::string(5000, '9'), 0.0F, eof, ""},
+        {"0." + zeros(5000) + "e" + std::string(5000, '9'), 0.0F, eof, ""},
+    });
+}
+
+// At the edges of what a float holds, which the reader decides by itself
+// from the exponent of the first digit.
+TEST(FloatReader, ReadsTheEdgesOfTheFloatRange)
+{
+    const float smallest = std::numeric_limits<float>::denorm_min();  // about 1.4e-45
+    expect_reads({
+        {"3.4028235677973366e38", largest, eof, ""},   // below the midpoint to 2^128
+        {"3.4028235677973367e38", largest, fail | eof, ""},  // above it
+        {"9.99e38", largest, fail | eof, ""},
+        {"1e38", 1e38F, eof, ""},
+        {"1.4e-45", smallest, eof, ""},
+        {"7.1e-46", smallest, eof, ""},   // above half the smallest subnormal
+        {"7.0e-46", 0.0F, eof, ""},       // below it
+        {"9.9e-47", 0.0F, eof, ""},
+        {"-9.9e-47", -0.0F, eof, ""},
     });
 }
 

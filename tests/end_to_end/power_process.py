@@ -64,28 +64,27 @@ class Program:
             environment["PRINTF_EXPONENT_DIGITS"] = exponent_digits
         return environment
 
-    def run(self, stdin_bytes, *, stdout=subprocess.PIPE, close_in_child=(),
-            exponent_digits=None, time_limit=TIME_LIMIT):
+    def run(self, stdin_bytes, *, stdin=subprocess.PIPE, stdout=subprocess.PIPE,
+            close_in_child=(), exponent_digits=None, time_limit=TIME_LIMIT):
         """Runs the program once with all of stdin_bytes on a pipe.
 
-        stdout is where standard output goes (a pipe that is read, or a file
-        object or descriptor); close_in_child names descriptors closed in the
-        child just before the program starts (0 for no standard input at all).
+        stdin and stdout are where standard input comes from and output goes:
+        a pipe, written or read here, or a file object or descriptor (then
+        stdin_bytes is None). close_in_child names descriptors closed in the
+        child just before the program starts.
         """
 
         def close_descriptors():
             for descriptor in close_in_child:
                 os.close(descriptor)
 
-        stdin = subprocess.DEVNULL if 0 in close_in_child else subprocess.PIPE
         with subprocess.Popen(
             self.command, stdin=stdin, stdout=stdout, stderr=subprocess.PIPE,
             env=self.environment(exponent_digits), start_new_session=True,
             preexec_fn=close_descriptors if close_in_child else None,
         ) as process:
             try:
-                out, err = process.communicate(
-                    None if 0 in close_in_child else stdin_bytes, timeout=time_limit)
+                out, err = process.communicate(stdin_bytes, timeout=time_limit)
             except subprocess.TimeoutExpired as expired:
                 _kill_session(process)
                 process.wait()

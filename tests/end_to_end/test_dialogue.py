@@ -72,9 +72,17 @@ def test_dialogue(power, case):
     assert (outcome.out, outcome.err, outcome.status) == (expected, b"", 0)
 
 
+def error_line(power, kind, reason):
+    """A line on standard error, in text mode on Windows."""
+    return b"power: " + kind + b" error: " + reason + (b"\r\n" if power.windows else b"\n")
+
+
 def write_error(power, reason):
-    """The one line on standard error, in text mode on Windows."""
-    return b"power: write error: " + reason + (b"\r\n" if power.windows else b"\n")
+    return error_line(power, b"write", reason)
+
+
+def read_error(power, reason):
+    return error_line(power, b"read", reason)
 
 
 NO_SPACE = b"No space left on device"
@@ -110,3 +118,33 @@ def test_broken_pipe(power):
         assert (outcome.err, outcome.status) == (write_error(power, b"Invalid argument"), 1)
     else:
         assert (outcome.err, outcome.status) == (b"", -signal.SIGPIPE)
+
+
+# A failed read of standard input is no end of input: the output is what the
+# end would give, but the failure is reported, by the reason of the read
+# that failed, and the status is 1. Wine's C runtime gives EINVAL for both.
+@pytest.fixture
+def directory():
+    descriptor = os.open("/", os.O_RDONLY)
+    yield descriptor
+    os.close(descriptor)
+
+
+def test_read_error_standard_input_a_directory(power, directory):
+    outcome = power.run(None, stdin=directory)
+    reason = b"Invalid argument" if power.windows else b"Is a directory"
+    assert (outcome.out, outcome.err, outcome.status) == (REJECTED, read_error(power, reason), 1)
+
+
+def test_read_error_standard_input_closed(power):
+    outcome = power.run(None, stdin=subprocess.DEVNULL, close_in_child=(0,))
+    reason = b"Invalid argument" if power.windows else b"Bad file descriptor"
+    assert (outcome.out, outcome.err, outcome.status) == (REJECTED, read_error(power, reason), 1)
+
+
+def test_read_and_write_errors_are_both_reported(power, directory):
+    with open("/dev/full", "wb") as full:
+        outcome = power.run(None, stdin=directory, stdout=full)
+    reason = b"Invalid argument" if power.windows else b"Is a directory"
+    assert (outcome.err, outcome.status) == (
+        read_error(power, reason) + write_error(power, NO_SPACE), 1)
