@@ -7,6 +7,7 @@
 #include <istream>
 #include <iterator>
 #include <limits>
+#include <optional>
 #include <string>
 
 namespace {
@@ -49,21 +50,28 @@ struct TakenNumber {
     long long exponent = 0;
 };
 
-// Takes characters while they continue a number; stops at the first that
-// cannot, without taking it.
-TakenNumber take_number(std::istreambuf_iterator<char>& next,
-                        const std::istreambuf_iterator<char>& end)
+using Iterator = std::istreambuf_iterator<char>;
+
+// Takes a sign if one is next; returns whether it was a minus.
+bool take_sign(Iterator& next, const Iterator& end)
 {
-    TakenNumber number;
-    if (next != end && is_sign(*next)) {
-        number.negative = *next == '-';
-        ++next;
+    if (next == end || !is_sign(*next)) {
+        return false;
     }
-    // The exponent of the first significant digit as written, before "e":
-    // each digit of the integer part from the first significant one moves it
-    // up, each zero after the point and before any significant digit down.
+    const bool negative = *next == '-';
+    ++next;
+    return negative;
+}
+
+// Takes the digits and the one point of a number into number.digits and
+// number.exponent; returns whether there was a digit. Each digit of the
+// integer part from the first significant one moves the first digit's
+// exponent up, each zero after the point and before any significant digit
+// moves it down.
+bool take_mantissa(Iterator& next, const Iterator& end, TakenNumber& number)
+{
     long long position = -1;
-    bool mantissa_digits = false;
+    bool digits = false;
     bool point = false;
     for (; next != end; ++next) {
         const char character = *next;
@@ -74,7 +82,7 @@ TakenNumber take_number(std::istreambuf_iterator<char>& next,
         if (!is_digit(character)) {
             break;
         }
-        mantissa_digits = true;
+        digits = true;
         if (number.digits.empty() && character == '0') {
             position = point ? saturated(position - 1) : position;
             continue;
@@ -82,32 +90,42 @@ TakenNumber take_number(std::istreambuf_iterator<char>& next,
         number.digits.push_back(character);
         position = point ? position : saturated(position + 1);
     }
-    if (!mantissa_digits) {
+    number.exponent = position;
+    return digits;
+}
+
+// Takes the digits of a written exponent, after its marker and sign, and
+// gives their value, saturated; nullopt when there is no digit.
+std::optional<long long> take_exponent_digits(Iterator& next, const Iterator& end)
+{
+    constexpr long long base = 10;
+    std::optional<long long> value;
+    for (; next != end && is_digit(*next); ++next) {
+        value = std::min(value.value_or(0) * base + (*next - '0'), exponent_limit);
+    }
+    return value;
+}
+
+// Takes characters while they continue a number; stops at the first that
+// cannot, without taking it.
+TakenNumber take_number(Iterator& next, const Iterator& end)
+{
+    TakenNumber number;
+    number.negative = take_sign(next, end);
+    if (!take_mantissa(next, end, number)) {
         return number;
     }
-
-    long long written_exponent = 0;
     if (next != end && (*next == 'e' || *next == 'E')) {
         ++next;
-        bool negative_exponent = false;
-        if (next != end && is_sign(*next)) {
-            negative_exponent = *next == '-';
-            ++next;
-        }
-        bool exponent_digits = false;
-        for (; next != end && is_digit(*next); ++next) {
-            exponent_digits = true;
-            written_exponent = std::min(written_exponent * 10 + (*next - '0'), exponent_limit);
-        }
-        if (!exponent_digits) {
+        const bool negative_exponent = take_sign(next, end);
+        const std::optional<long long> written = take_exponent_digits(next, end);
+        if (!written) {
             return number;
         }
-        written_exponent = negative_exponent ? -written_exponent : written_exponent;
+        number.exponent += negative_exponent ? -*written : *written;
     }
-
     number.complete = true;
     number.digits.erase(number.digits.find_last_not_of('0') + 1);
-    number.exponent = position + written_exponent;
     return number;
 }
 

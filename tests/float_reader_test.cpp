@@ -41,7 +41,8 @@ std::string shown(const std::string& input)
 
 std::string zeros(std::size_t count)
 {
-    return std::string(count, '0');
+    std::string text(count, '0');  // {count, '0'} would be two characters
+    return text;
 }
 
 // One formatted extraction, as main makes it: the sentry skips white space,
@@ -145,13 +146,13 @@ TEST(FloatReader, ReadsTheEdgesOfTheFloatRange)
 {
     const float smallest = std::numeric_limits<float>::denorm_min();  // about 1.4e-45
     expect_reads({
-        {"3.4028235677973366e38", largest, eof, ""},   // below the midpoint to 2^128
+        {"3.4028235677973366e38", largest, eof, ""},         // below the midpoint to 2^128
         {"3.4028235677973367e38", largest, fail | eof, ""},  // above it
         {"9.99e38", largest, fail | eof, ""},
         {"1e38", 1e38F, eof, ""},
         {"1.4e-45", smallest, eof, ""},
-        {"7.1e-46", smallest, eof, ""},   // above half the smallest subnormal
-        {"7.0e-46", 0.0F, eof, ""},       // below it
+        {"7.1e-46", smallest, eof, ""},  // above half the smallest subnormal
+        {"7.0e-46", 0.0F, eof, ""},      // below it
         {"9.9e-47", 0.0F, eof, ""},
         {"-9.9e-47", -0.0F, eof, ""},
     });
