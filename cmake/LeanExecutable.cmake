@@ -10,7 +10,11 @@
 # Nothing is stripped here: `cmake --install --strip` strips what it installs,
 # and a distribution keeps its own way of making debug symbols.
 
-if(POWER_GCC_STYLE_COMPILER AND NOT APPLE)
+# Whether a static link works is asked only when it may be used: a build
+# configured with POWER_STATIC=OFF (a sanitizer's, say) need not try one.
+if(DEFINED POWER_STATIC AND NOT POWER_STATIC)
+    set(POWER_CAN_LINK_STATIC FALSE)
+elseif(POWER_GCC_STYLE_COMPILER AND NOT APPLE)
     include(CheckLinkerFlag)
     check_linker_flag(CXX -static POWER_CAN_LINK_STATIC)
 else()

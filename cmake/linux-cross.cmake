@@ -1,10 +1,11 @@
 # Cross-builds for Linux on another CPU with Debian's cross compilers, for
 # the triple in POWER_CROSS_TRIPLE (aarch64-linux-gnu, arm-linux-gnueabihf,
 # riscv64-linux-gnu, s390x-linux-gnu; packages g++-<triple with dashes>).
-# Programs are linked statically, the tests too, and run under qemu-user
-# (Debian's qemu-user-static), which needs neither the CPU's libraries nor a
-# binfmt registration: CMake runs every test through it, the end-to-end ones
-# included.
+# power is linked statically (POWER_STATIC is ON by default), the tests
+# against the cross toolchain's shared libraries. Both run under qemu-user
+# (Debian's qemu-user-static), which needs no binfmt registration and finds
+# those libraries in the toolchain's folder: CMake runs every test through
+# it, the end-to-end ones included.
 
 if(NOT POWER_CROSS_TRIPLE)
     message(FATAL_ERROR "Set POWER_CROSS_TRIPLE, such as aarch64-linux-gnu")
@@ -26,7 +27,5 @@ set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 
-set(CMAKE_EXE_LINKER_FLAGS_INIT -static)
-
 find_program(POWER_QEMU qemu-${power_cross_cpu}-static REQUIRED)
-set(CMAKE_CROSSCOMPILING_EMULATOR ${POWER_QEMU})
+set(CMAKE_CROSSCOMPILING_EMULATOR ${POWER_QEMU} -L /usr/${POWER_CROSS_TRIPLE})

@@ -52,10 +52,10 @@ void write_output(std::string_view text, int& first_write_error)
     }
 }
 
-// Reads one number. Input that cannot be read stops the reading like its
-// end does, but a failed read of standard input (a directory, a closed
-// descriptor) is kept too, by the errno of the first one, to be reported:
-// it is not the end of the input, and the answer rests on it.
+// Reads one number. A failed read of standard input (a directory, a closed
+// descriptor) stops the reading as the end of the input would, but it is no
+// end of the input, and the answer rests on it: the errno of the first one
+// is kept, to be reported.
 void read_number(float& number, int& first_read_error)
 {
     errno = 0;
