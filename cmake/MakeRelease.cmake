@@ -79,9 +79,11 @@ endfunction()
 
 set(built)
 
-# What the build installs, stripped: the program and its manual page.
+# What the build installs, stripped: the program and its manual page. A
+# DESTDIR in the environment would move the installation elsewhere.
 set(installed ${work}/installed)
-run(${CMAKE_COMMAND} --install ${CPACK_POWER_BINARY_DIR} --prefix ${installed} --strip)
+run(${CMAKE_COMMAND} -E env --unset=DESTDIR
+    ${CMAKE_COMMAND} --install ${CPACK_POWER_BINARY_DIR} --prefix ${installed} --strip)
 set(program ${installed}/bin/power)
 set(manual ${installed}/share/man/man1/power.1)
 
