@@ -1,14 +1,16 @@
 #include "float_reader.h"
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
+#include <charconv>
 #include <cmath>
+#include <cstddef>
 #include <cstdlib>
 #include <istream>
 #include <iterator>
 #include <limits>
 #include <optional>
-#include <string>
 
 namespace {
 
@@ -40,14 +42,38 @@ long long saturated(long long value)
     return std::clamp(value, -exponent_limit, exponent_limit);
 }
 
-// What was taken of a number: its sign, its significant digits (from the
-// first non-zero one, trailing zeros dropped: "0.0120" gives "12") and the
-// decimal exponent of the first of them ("0.0120" gives -2).
+// How many significant digits of a number are kept. A number rounds to a
+// float by where it lies among the floats and the midpoints between them,
+// and none of those has more than 113 significant digits (the longest are
+// odd multiples of 2^-150 below 2^-125: 5^150 times an odd number below
+// 2^25, over 10^150). So beyond 113 digits, none lies strictly between the
+// kept digits, D, and D plus one in their last place: a longer number lies
+// on the same side of every one of them as D followed by a 1 when any digit
+// after D is non-zero, and is D when none is. The reader keeps a few more
+// than it needs, and one sticky digit: memory and the conversion's work stay
+// the same for a number of any length.
+constexpr std::size_t kept_digits = 120;
+
+// What was taken of a number: its sign, its first significant digits (from
+// the first non-zero one: "0.0120" gives "120"), whether a non-zero digit
+// follows them, and the decimal exponent of the first of them ("0.0120"
+// gives -2).
 struct TakenNumber {
     bool complete = false;  // whether the characters taken form a number
     bool negative = false;
-    std::string digits;
+    std::array<char, kept_digits> digits{};
+    std::size_t digit_count = 0;
+    bool nonzero_beyond = false;  // the sticky digit
     long long exponent = 0;
+
+    void keep(char digit)
+    {
+        if (digit_count < digits.size()) {
+            digits[digit_count++] = digit;
+        } else if (digit != '0') {
+            nonzero_beyond = true;
+        }
+    }
 };
 
 using Iterator = std::istreambuf_iterator<char>;
@@ -63,11 +89,11 @@ bool take_sign(Iterator& next, const Iterator& end)
     return negative;
 }
 
-// Takes the digits and the one point of a number into number.digits and
-// number.exponent; returns whether there was a digit. Each digit of the
-// integer part from the first significant one moves the first digit's
-// exponent up, each zero after the point and before any significant digit
-// moves it down.
+// Takes the digits and the one point of a number, keeping in number its
+// significant digits and the exponent of the first of them; returns whether
+// there was a digit. Each digit of the integer part from the first
+// significant one moves the first digit's exponent up, each zero after the
+// point and before any significant digit moves it down.
 bool take_mantissa(Iterator& next, const Iterator& end, TakenNumber& number)
 {
     long long position = -1;
@@ -83,11 +109,11 @@ bool take_mantissa(Iterator& next, const Iterator& end, TakenNumber& number)
             break;
         }
         digits = true;
-        if (number.digits.empty() && character == '0') {
+        if (number.digit_count == 0 && character == '0') {
             position = point ? saturated(position - 1) : position;
             continue;
         }
-        number.digits.push_back(character);
+        number.keep(character);
         position = point ? position : saturated(position + 1);
     }
     number.exponent = position;
@@ -125,30 +151,46 @@ TakenNumber take_number(Iterator& next, const Iterator& end)
         number.exponent += negative_exponent ? -*written : *written;
     }
     number.complete = true;
-    number.digits.erase(number.digits.find_last_not_of('0') + 1);
     return number;
 }
 
 // The float nearest to the number, or an infinity when it is too large.
-// Only a number within a float's reach goes to strtof, as every significant
-// digit (a tie is decided by the last of them) with an exponent of two
-// digits at most, so no C library's limit on the exponents it reads applies.
+// Only a number within a float's reach goes to strtof, written as an
+// integer (the kept digits, then the sticky digit) and a decimal exponent of
+// three digits at most: no decimal point, so the C library's locale does not
+// matter, and no C library's limit on digits or exponents applies.
 float nearest_float(const TakenNumber& number)
 {
     const float zero = number.negative ? -0.0F : 0.0F;
-    if (number.digits.empty() || number.exponent <= underflow_exponent) {
+    if (number.digit_count == 0 || number.exponent <= underflow_exponent) {
         return zero;
     }
     if (number.exponent >= overflow_exponent) {
         return number.negative ? -std::numeric_limits<float>::infinity()
                                : std::numeric_limits<float>::infinity();
     }
-    const std::string text = (number.negative ? "-0." : "0.") + number.digits + "e" +
-                             std::to_string(number.exponent + 1);
+    // The significand's digits and the exponent of its last one: "-", the
+    // digits, "1", "e", the exponent ("-166" at the most) and a NUL.
+    constexpr std::size_t text_size = 1 + kept_digits + 1 + 1 + 4 + 1;
+    const std::size_t significand_digits = number.digit_count + (number.nonzero_beyond ? 1 : 0);
+    const long long last_digit_exponent =
+        number.exponent + 1 - static_cast<long long>(significand_digits);
+    std::array<char, text_size> text{};
+    char* end = text.data();
+    if (number.negative) {
+        *end++ = '-';
+    }
+    end = std::copy_n(number.digits.data(), number.digit_count, end);
+    if (number.nonzero_beyond) {
+        *end++ = '1';
+    }
+    *end++ = 'e';
+    end = std::to_chars(end, &text.back(), last_digit_exponent).ptr;
+    *end = '\0';
     // strtof sets errno on an overflow or underflow, which say nothing here;
     // errno may still tell why reading the input failed.
     const int reading_errno = errno;
-    const float converted = std::strtof(text.c_str(), nullptr);
+    const float converted = std::strtof(text.data(), nullptr);
     errno = reading_errno;
     return converted;
 }

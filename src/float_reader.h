@@ -13,11 +13,11 @@
 // "e" or "E" with an optional sign and digits. Reading stops at the first
 // character that cannot continue the number, which stays in the stream.
 // - The value is what was taken, correctly rounded to the nearest float
-//   (ties to even), however many digits the number or its exponent has. The
-//   reader decides by itself what is too large or too small for a float, and
-//   has the C library (strtof) round only what lies between, rewritten with a
-//   short exponent. Its decimal point is always '.': the program never
-//   changes the C library's locale from "C".
+//   (ties to even), however many digits the number or its exponent has, in
+//   the same small memory for any length. The reader decides by itself what
+//   is too large or too small for a float, and has the C library (strtof)
+//   round only what lies between, rewritten as an integer of at most 121
+//   digits with a short exponent, so no C library's limits or locale apply.
 // - Characters that form no complete number ("", "-", ".", "1e", "1e+"):
 //   the value is 0 and failbit is set.
 // - Too large for a float: the largest float of that sign, and failbit.

@@ -2,13 +2,16 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cmath>
 #include <cstddef>
 #include <ios>
 #include <iterator>
 #include <limits>
 #include <sstream>
+#include <streambuf>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -122,6 +125,48 @@ TEST(FloatReader, RoundsOnceFromEveryDigit)
     });
 }
 
+// The reader keeps only a number's first digits, and whether any later one
+// is non-zero. A tie a million digits long still goes to the even float, and
+// a 1 after it still rounds up.
+TEST(FloatReader, DecidesTiesFromDigitsOfAnyLength)
+{
+    // 1 + 2^-24, the midpoint between 1 and the next float.
+    const std::string midpoint_above_one = "1.000000059604644775390625";
+    // 2^-150, times 10^46: the midpoint between 0 and the smallest subnormal.
+    const std::string half_the_smallest =
+        "7.0064923216240853546186479164495806564013097093825788587"
+        "8534141944895541342930300743319094181060791015625";
+    const float above_one = std::nextafter(1.0F, 2.0F);
+    const float smallest = std::numeric_limits<float>::denorm_min();  // 2^-149
+    const std::string million = zeros(1'000'000);
+    expect_reads({
+        {midpoint_above_one + million + "1", above_one, eof, ""},
+        {midpoint_above_one + million, 1.0F, eof, ""},
+        {midpoint_above_one + million + " 2", 1.0F, good, " 2"},
+        {half_the_smallest + "e-46", 0.0F, eof, ""},
+        {"-" + half_the_smallest + million + "1e-46", -smallest, eof, ""},
+        {half_the_smallest + million + "e-46", 0.0F, eof, ""},
+    });
+}
+
+// The longest midpoints between two floats have 113 significant digits: this
+// one, (2^25 - 1) * 2^-150, lies between the largest float below 2^-125, odd,
+// and 2^-125, even. Its last digit decides which it is nearer.
+TEST(FloatReader, ReadsTheLongestMidpointsExactly)
+{
+    const std::string longest = "2.350988631579651799696619528258012191141524549531077949191714"
+                                "8247034203244199002114100949256680905818939208984375e-38";
+    const std::string digits = longest.substr(0, longest.find('e'));
+    const float upper = std::ldexp(1.0F, -125);
+    const float lower = std::nextafter(upper, 0.0F);
+    expect_reads({
+        {longest, upper, eof, ""},
+        {digits.substr(0, digits.size() - 1) + "4" + std::string(1000, '9') + "e-38", lower, eof,
+         ""},
+        {digits + zeros(1000) + "1e-38", upper, eof, ""},
+    });
+}
+
 // Exponents and zeros of any length: the number's value alone counts, not
 // how its exponent is written.
 TEST(FloatReader, ReadsExponentsOfAnyLength)
@@ -200,6 +245,41 @@ TEST(FloatReader, EndOfInputBeforeAnyCharacterLeavesTheValue)
         {"", untouched, fail | eof, ""},
         {" \n\t ", untouched, fail | eof, ""},
     });
+}
+
+// A source that gives its text, then fails as a C stream does on a read
+// error: errno tells why, and the read gives no character.
+class FailingAfterText : public std::streambuf {
+public:
+    explicit FailingAfterText(std::string text) : text_(std::move(text))
+    {
+        setg(text_.data(), text_.data(), text_.data() + text_.size());
+    }
+
+protected:
+    int_type underflow() override
+    {
+        errno = EIO;
+        return traits_type::eof();
+    }
+
+private:
+    std::string text_;
+};
+
+// Converting 1e-40, a subnormal, sets errno to ERANGE in the C library; the
+// reader keeps the errno of the failed read that ended the number, since
+// that is what tells the user why reading stopped.
+TEST(FloatReader, KeepsTheErrnoOfAFailedRead)
+{
+    FailingAfterText source("1e-40");
+    std::istream stream(&source);
+    use_float_reader(stream);
+    float value = untouched;
+    errno = 0;
+    stream >> value;
+    EXPECT_EQ(errno, EIO);
+    EXPECT_EQ(value, 1e-40F);
 }
 
 }  // namespace

@@ -113,7 +113,8 @@ class Session:
         if self.process.poll() is None:
             _kill_session(self.process)
         self.process.wait()
-        self.process.stdin.close()
+        if not self.process.stdin.closed:
+            self.process.stdin.close()
         self.process.stdout.close()
 
     def _remaining(self):
@@ -135,6 +136,18 @@ class Session:
     def type(self, text):
         self.process.stdin.write(text)
         self.process.stdin.flush()
+
+    def end_input(self):
+        self.process.stdin.close()
+
+    def peak_memory(self):
+        """The most memory the process has held so far, in bytes (Linux's
+        VmHWM: its own, or its emulator's with it)."""
+        with open(f"/proc/{self.process.pid}/status", encoding="ascii") as status:
+            for line in status:
+                if line.startswith("VmHWM:"):
+                    return int(line.split()[1]) * 1024
+        raise AssertionError(f"/proc/{self.process.pid}/status has no VmHWM")
 
     def wait(self):
         """Waits for the program to end, its standard input still open."""
