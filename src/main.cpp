@@ -3,6 +3,7 @@
 
 #include "float_reader.h"
 #include "format_result.h"
+#include "read_number.h"
 
 #include <cerrno>
 #include <cmath>
@@ -52,16 +53,20 @@ void write_output(std::string_view text, int& first_write_error)
     }
 }
 
-// Reads one number. A failed read of standard input (a directory, a closed
-// descriptor) stops the reading as the end of the input would, but it is no
-// end of the input, and the answer rests on it: the errno of the first one
-// is kept, to be reported.
-void read_number(float& number, int& first_read_error)
+// Reads one number from standard input. A read that fails (a directory, a
+// closed descriptor: the C stream's error) stops the reading as the end of
+// the input would, and so does an extraction that breaks (memory running
+// out); but neither is an end of the input, and the answer rests on them, so
+// the reason of the first is kept, to be reported.
+void read_input(float& number, int& first_read_error)
 {
     errno = 0;
-    std::cin >> number;
-    if (first_read_error == 0 && std::ferror(stdin) != 0) {
-        first_read_error = errno != 0 ? errno : EIO;
+    int error = read_number(std::cin, number);
+    if (error == 0 && std::ferror(stdin) != 0) {
+        error = errno != 0 ? errno : EIO;
+    }
+    if (first_read_error == 0) {
+        first_read_error = error;
     }
 }
 
@@ -78,9 +83,9 @@ int main()
     use_float_reader(std::cin);
 
     write_output("n=", write_error);
-    read_number(n, read_error);
+    read_input(n, read_error);
     write_output("m=", write_error);
-    read_number(m, read_error);
+    read_input(m, read_error);
 
     const std::int32_t x = truncate_to_int32(n);
     const std::int32_t y = truncate_to_int32(m);

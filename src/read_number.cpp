@@ -1,0 +1,27 @@
+#include "read_number.h"
+
+#include <cerrno>
+#include <ios>
+#include <istream>
+#include <new>
+
+int read_number(std::istream& stream, float& number)
+{
+    if (stream.bad()) {
+        return 0;  // reported when it broke
+    }
+    // A stream catches what is thrown inside an extraction and sets badbit;
+    // with badbit in its mask it throws it on, so that what broke the
+    // extraction can be told.
+    stream.exceptions(std::ios_base::badbit);
+    int error = 0;
+    try {
+        stream >> number;
+    } catch (const std::bad_alloc&) {
+        error = ENOMEM;
+    } catch (...) {
+        error = EIO;
+    }
+    stream.exceptions(std::ios_base::goodbit);
+    return error;
+}
