@@ -9,8 +9,8 @@
 //   gives for any number of digits;
 // - set eofbit exactly when it reached the end of the input, and leave the
 //   value alone when only white space was there.
-// The grammar is written here as regular expressions, apart from the
-// reader's own code.
+// The grammar is written here as a scan of its own, apart from the reader's
+// code, and the reference for rounding is glibc's strtof on the whole text.
 
 #include "float_reader.h"
 
@@ -22,7 +22,6 @@
 #include <ios>
 #include <iterator>
 #include <limits>
-#include <regex>
 #include <sstream>
 #include <string>
 
@@ -44,17 +43,48 @@ std::uint32_t bits(float value)
     return representation;
 }
 
-const std::regex& taken_pattern()
+bool is_digit(char character)
 {
-    static const std::regex pattern(
-        R"([+-]?(?:(?=\.?[0-9])[0-9]*\.?[0-9]*(?:[eE][+-]?[0-9]*)?|\.?))");
-    return pattern;
+    return character >= '0' && character <= '9';
 }
 
-const std::regex& complete_pattern()
+// What the taking grammar allows at the start of text: the length of the
+// longest prefix it takes, and whether that prefix is a complete number. A
+// plain scan, for inputs of any length.
+struct Taken {
+    std::size_t length = 0;
+    bool complete = false;
+};
+
+Taken taken_by_grammar(const std::string& text)
 {
-    static const std::regex pattern(R"([+-]?(?:[0-9]+\.?[0-9]*|\.[0-9]+)(?:[eE][+-]?[0-9]+)?)");
-    return pattern;
+    std::size_t end = 0;
+    const auto take_if = [&text, &end](const char* allowed) {
+        const bool taken =
+            end < text.size() && text[end] != '\0' && std::strchr(allowed, text[end]) != nullptr;
+        end += taken ? 1 : 0;
+        return taken;
+    };
+    take_if("+-");
+    bool digits = false;
+    bool point = false;
+    while (end < text.size() && (is_digit(text[end]) || (text[end] == '.' && !point))) {
+        digits = digits || text[end] != '.';
+        point = point || text[end] == '.';
+        ++end;
+    }
+    if (!digits) {
+        return {end, false};
+    }
+    if (!take_if("eE")) {
+        return {end, true};
+    }
+    take_if("+-");
+    const std::size_t exponent_start = end;
+    while (end < text.size() && is_digit(text[end])) {
+        ++end;
+    }
+    return {end, end > exponent_start};
 }
 
 bool is_white_space(char character)
@@ -88,15 +118,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;
     }
 
-    std::smatch taken;
     const std::string number_and_rest = input.substr(start);
-    std::regex_search(number_and_rest, taken, taken_pattern(),
-                      std::regex_constants::match_continuous);
-    const std::string text = taken.str();
+    const Taken taken = taken_by_grammar(number_and_rest);
+    const std::string text = number_and_rest.substr(0, taken.length);
     check(rest == number_and_rest.substr(text.size()), "the longest prefix is taken");
     check(eof == rest.empty(), "eofbit is set exactly at the end of the input");
 
-    if (!std::regex_match(text, complete_pattern())) {
+    if (!taken.complete) {
         check(fail && bits(value) == bits(0.0F), "an incomplete number is 0 and fails");
         return 0;
     }

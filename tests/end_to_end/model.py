@@ -37,6 +37,7 @@ FLOAT_MANTISSA_BITS = 24
 FLOAT_MIN_EXPONENT = -126  # of the smallest normal float, 2^-126
 FLOAT_OVERFLOW = Fraction(2) ** 128  # the first power of two no float reaches
 LARGEST_FLOAT = float(FLOAT_OVERFLOW - Fraction(2) ** (128 - FLOAT_MANTISSA_BITS))
+DOUBLE_OVERFLOW = 2 ** 1024  # the first power of two no double reaches
 
 # Decimal exponents of a first digit so far out that the number is surely
 # beyond a float's range or nearer zero than to any float: there, no exact
@@ -163,11 +164,14 @@ def six_digits(value, exponent_digits=3):
 def power_texts(n, m):
     """Every text the power of two accepted numbers may be written as.
 
-    pow is correctly rounded on some platforms and not on others: the C
-    standard asks no more than a result within the last bit. So where the
+    C promises nothing about pow's accuracy: like that of every function of
+    <math.h>, it is the implementation's to define. The C libraries power is
+    built with give a result within a unit in the last place, so where the
     exact power is no double, the model accepts both doubles around it (one
-    of them the correctly rounded one), and where it is a double, that
-    double alone.
+    of them the correctly rounded one), and where it is a double, that double
+    alone. An exact power of 2^1024 or more overflows, which pow reports as
+    infinity, and only that; between DBL_MAX and 2^1024, DBL_MAX and
+    infinity are the two around it.
     """
     if m == 0:
         return {"1"}
@@ -179,10 +183,12 @@ def power_texts(n, m):
     if m * math.log2(n) > 1100:  # far above 2^1024, the end of the doubles
         return {"inf"}
     exact = int(n) ** int(m)
+    if exact >= DOUBLE_OVERFLOW:
+        return {"inf"}
     try:
         nearest = float(exact)  # correctly rounded, ties to even
     except OverflowError:
-        nearest = math.inf
+        nearest = math.inf  # between DBL_MAX and 2^1024, nearer 2^1024
     if nearest == exact:
         return {six_digits(nearest)}
     other = math.nextafter(nearest, 0.0 if nearest > exact else math.inf)

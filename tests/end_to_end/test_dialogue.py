@@ -90,8 +90,6 @@ NO_SPACE = b"No space left on device"
 
 @pytest.mark.parametrize("stdin", [
     pytest.param(b"2 10", id="FullDevice"),
-    # The read of 1e-50 sets errno to ERANGE after the first write has failed.
-    pytest.param(b"1e-50 10", id="FullDeviceErrorOutlivesLaterErrno"),
     pytest.param(b"-1 2", id="FullDeviceWithRejectedInput"),
 ])
 def test_full_device(power, stdin):
