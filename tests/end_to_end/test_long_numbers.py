@@ -10,13 +10,14 @@ DIGITS = 10 ** 7
 MOST_MEMORY_BEYOND_A_SHORT_NUMBER = 4 * 2 ** 20  # bytes; 10^7 digits kept would take 10 MB
 
 
-def peak_memory_reading(power, first, second, answer):
+def peak_memory_reading(power, first, answer):
+    """The peak memory of a run given first, a blank and 3."""
     with power.session(TIME_LIMIT) as session:
         session.expect(b"n=")
         session.type(first + b" ")
         session.expect(b"n=m=")
         peak = session.peak_memory()
-        session.type(second)
+        session.type(b"3")
         session.end_input()
         session.expect(b"n=m=" + answer)
         assert session.wait() == 0
@@ -30,7 +31,7 @@ def peak_memory_reading(power, first, second, answer):
                  id="FractionWrittenLong"),
 ])
 def test_a_long_number_takes_no_more_memory_than_a_short_one(power, first, answer):
-    short = peak_memory_reading(power, b"1", b"3", b"1")
-    long = peak_memory_reading(power, first, b"3", answer)
-    assert long - short < MOST_MEMORY_BEYOND_A_SHORT_NUMBER, (
-        f"{long} bytes at most reading {len(first)} characters, {short} reading one")
+    short_peak = peak_memory_reading(power, b"1", b"1")
+    long_peak = peak_memory_reading(power, first, answer)
+    assert long_peak - short_peak < MOST_MEMORY_BEYOND_A_SHORT_NUMBER, (
+        f"{long_peak} bytes at most reading {len(first)} characters, {short_peak} reading one")
