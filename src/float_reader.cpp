@@ -169,18 +169,16 @@ float nearest_float(const TakenNumber& number)
         return number.negative ? -std::numeric_limits<float>::infinity()
                                : std::numeric_limits<float>::infinity();
     }
-    // The significand's digits and the exponent of its last one: "-", the
-    // digits, "1", "e", the exponent ("-166" at the most) and a NUL.
-    constexpr std::size_t text_size = 1 + kept_digits + 1 + 1 + 4 + 1;
+    // The magnitude's digits and the exponent of its last one: the digits,
+    // "1", "e", the exponent ("-166" at the most) and a NUL. The sign is
+    // given after, exactly: some C libraries (wasi-libc's) round a negative
+    // number near the subnormals otherwise than its magnitude.
+    constexpr std::size_t text_size = kept_digits + 1 + 1 + 4 + 1;
     const std::size_t significand_digits = number.digit_count + (number.nonzero_beyond ? 1 : 0);
     const long long last_digit_exponent =
         number.exponent + 1 - static_cast<long long>(significand_digits);
     std::array<char, text_size> text{};
-    char* end = text.data();
-    if (number.negative) {
-        *end++ = '-';
-    }
-    end = std::copy_n(number.digits.data(), number.digit_count, end);
+    char* end = std::copy_n(number.digits.data(), number.digit_count, text.data());
     if (number.nonzero_beyond) {
         *end++ = '1';
     }
@@ -190,9 +188,9 @@ float nearest_float(const TakenNumber& number)
     // strtof sets errno on an overflow or underflow, which say nothing here;
     // errno may still tell why reading the input failed.
     const int reading_errno = errno;
-    const float converted = std::strtof(text.data(), nullptr);
+    const float magnitude = std::strtof(text.data(), nullptr);
     errno = reading_errno;
-    return converted;
+    return number.negative ? -magnitude : magnitude;
 }
 
 }  // namespace
