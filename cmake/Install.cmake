@@ -2,9 +2,10 @@
 # README and the license); tests and benchmarks are never installed.
 # `cmake --install BUILD --strip` strips the program as it installs it.
 #
-# Packing (`cpack -G External`, the package step of the windows and release
-# presets) makes the Windows zip (MakeWindowsZip.cmake) or, in a build
-# configured with POWER_RELEASE, the release artifacts (Release.cmake).
+# Packing (`cpack -G External`, the package step of the windows, wasi and
+# release presets) makes the Windows zip (MakeWindowsZip.cmake), the WASI
+# module (MakeWasiModule.cmake) or, in a build configured with
+# POWER_RELEASE, the release artifacts (Release.cmake).
 
 include(GNUInstallDirs)
 
@@ -22,7 +23,7 @@ else()
     install(FILES ${PROJECT_BINARY_DIR}/power.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 endif()
 
-if(PROJECT_IS_TOP_LEVEL AND (WIN32 OR POWER_RELEASE))
+if(PROJECT_IS_TOP_LEVEL AND (WIN32 OR POWER_WASI OR POWER_RELEASE))
     set(CPACK_PACKAGE_NAME power)
     set(CPACK_PACKAGE_DESCRIPTION_SUMMARY
         "raise a non-negative whole number to a non-negative whole power")
@@ -33,6 +34,10 @@ exponent with six significant digits. Anything else gets one fixed message.")
     set(CPACK_GENERATOR External)
     if(WIN32)
         set(CPACK_EXTERNAL_PACKAGE_SCRIPT ${PROJECT_SOURCE_DIR}/cmake/MakeWindowsZip.cmake)
+        set(CPACK_EXTERNAL_ENABLE_STAGING ON)
+        set(CPACK_STRIP_FILES ON)
+    elseif(POWER_WASI)
+        set(CPACK_EXTERNAL_PACKAGE_SCRIPT ${PROJECT_SOURCE_DIR}/cmake/MakeWasiModule.cmake)
         set(CPACK_EXTERNAL_ENABLE_STAGING ON)
         set(CPACK_STRIP_FILES ON)
     else()

@@ -14,6 +14,12 @@ if(POWER_GTEST_FROM_SOURCE)
     add_subdirectory(${POWER_GTEST_SOURCE_DIR} ${PROJECT_BINARY_DIR}/googletest EXCLUDE_FROM_ALL)
     # Its warnings are not this project's to fix.
     set_target_properties(gtest gtest_main PROPERTIES COMPILE_WARNING_AS_ERROR OFF)
+    # A toolchain without exceptions (WASI's) keeps GoogleTest without them,
+    # though GoogleTest's own flags ask for them.
+    if(DEFINED POWER_CXX_EXCEPTIONS AND NOT POWER_CXX_EXCEPTIONS)
+        set_property(TARGET gtest gtest_main APPEND_STRING PROPERTY COMPILE_FLAGS " -fno-exceptions")
+        target_compile_definitions(gtest PUBLIC GTEST_HAS_STREAM_REDIRECTION=0)
+    endif()
     # It names its own targets GTest::gtest and GTest::gtest_main, as the
     # installed package does.
 else()

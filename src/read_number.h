@@ -11,7 +11,8 @@
 // the stream bad, and gives an errno value that says why: ENOMEM when memory
 // ran out, EIO otherwise. A stream that broke reads nothing more. The stream
 // must throw no exceptions of its own, as a standard stream by default does
-// not.
+// not. Built without exceptions, nothing is thrown and memory that runs out
+// ends the program.
 int read_number(std::istream& stream, float& number);
 
 #endif

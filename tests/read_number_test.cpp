@@ -16,6 +16,8 @@ namespace {
 
 constexpr float untouched = 42.0F;  // what a read that never happens leaves
 
+#if defined(__cpp_exceptions)  // a build without them (WASI's) can throw nothing
+
 // A source that gives its text, then breaks: asked for more, it throws.
 template <typename Thrown> class BreakingAfterText : public std::streambuf {
 public:
@@ -58,6 +60,8 @@ TEST(ReadNumber, AnyOtherBreakIsAnInputOutputError)
     EXPECT_EQ(number, untouched);
     EXPECT_TRUE(stream.bad());
 }
+
+#endif
 
 // What the input holds, however unreadable, and where it ends are no error.
 TEST(ReadNumber, ContentAndEndOfInputAreNoError)

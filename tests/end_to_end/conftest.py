@@ -3,6 +3,7 @@
     --power=PATH      the program
     --launcher=WORD   what runs it, one word at a time (wine, qemu), if anything
     --windows         it is a Windows program
+    --wasi            it is a WASI program, run by node
     --examples=N      how many inputs each property test tries (fewer under
                       an emulator, where each run costs more); 1000 unless
                       given
@@ -28,6 +29,7 @@ def pytest_addoption(parser):
     parser.addoption("--launcher", action="append", default=[],
                      help="a word of the command that runs the program (repeat for each)")
     parser.addoption("--windows", action="store_true", help="the program is a Windows program")
+    parser.addoption("--wasi", action="store_true", help="the program is a WASI program")
     parser.addoption("--examples", type=int, default=1000,
                      help="inputs each property test tries (in the default profile)")
 
@@ -60,4 +62,5 @@ def power(request):
     if not os.path.isfile(path):
         pytest.exit(f"no program at {path}: build it first", returncode=2)
     return Program(request.config.getoption("--launcher") + [path],
-                   windows=request.config.getoption("--windows"))
+                   windows=request.config.getoption("--windows"),
+                   wasi=request.config.getoption("--wasi"))

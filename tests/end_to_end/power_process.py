@@ -51,9 +51,10 @@ def _stopped_at_limit(limit, out, err):
 class Program:
     """The program under test: its path after its launcher's words, if any."""
 
-    def __init__(self, command, windows):
+    def __init__(self, command, windows=False, wasi=False):
         self.command = list(command)
         self.windows = windows
+        self.wasi = wasi
 
     @staticmethod
     def environment(exponent_digits=None):

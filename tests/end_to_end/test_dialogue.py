@@ -98,9 +98,15 @@ def test_full_device(power, stdin):
     assert (outcome.err, outcome.status) == (write_error(power, NO_SPACE), 1)
 
 
+# node, the WASI runtime, opens each standard descriptor it was started
+# without on /dev/null: there a closed output is written, and a closed input
+# is empty.
 def test_closed(power):
     outcome = power.run(b"2 10", stdout=subprocess.DEVNULL, close_in_child=(1,))
-    assert (outcome.err, outcome.status) == (write_error(power, b"Bad file descriptor"), 1)
+    if power.wasi:
+        assert (outcome.err, outcome.status) == (b"", 0)
+    else:
+        assert (outcome.err, outcome.status) == (write_error(power, b"Bad file descriptor"), 1)
 
 
 def test_broken_pipe(power):
@@ -114,13 +120,17 @@ def test_broken_pipe(power):
         # Windows has no SIGPIPE: there a pipe with no reader is a write
         # error, which its C runtime reports as EINVAL.
         assert (outcome.err, outcome.status) == (write_error(power, b"Invalid argument"), 1)
+    elif power.wasi:
+        # Nor has WASI: its runtime reports the failed write as EPIPE.
+        assert (outcome.err, outcome.status) == (write_error(power, b"Broken pipe"), 1)
     else:
         assert (outcome.err, outcome.status) == (b"", -signal.SIGPIPE)
 
 
 # A failed read of standard input is no end of input: the output is what the
 # end would give, but the failure is reported, by the reason of the read
-# that failed, and the status is 1. Wine's C runtime gives EINVAL for both.
+# that failed, and the status is 1. Wine's C runtime gives EINVAL for both;
+# node's WASI gives EBADF for a directory.
 @pytest.fixture
 def directory():
     descriptor = os.open("/", os.O_RDONLY)
@@ -128,21 +138,30 @@ def directory():
     os.close(descriptor)
 
 
+def directory_reason(power):
+    if power.windows:
+        return b"Invalid argument"
+    return b"Bad file descriptor" if power.wasi else b"Is a directory"
+
+
 def test_read_error_standard_input_a_directory(power, directory):
     outcome = power.run(None, stdin=directory)
-    reason = b"Invalid argument" if power.windows else b"Is a directory"
-    assert (outcome.out, outcome.err, outcome.status) == (REJECTED, read_error(power, reason), 1)
+    assert (outcome.out, outcome.err, outcome.status) == (
+        REJECTED, read_error(power, directory_reason(power)), 1)
 
 
 def test_read_error_standard_input_closed(power):
     outcome = power.run(None, stdin=subprocess.DEVNULL, close_in_child=(0,))
-    reason = b"Invalid argument" if power.windows else b"Bad file descriptor"
-    assert (outcome.out, outcome.err, outcome.status) == (REJECTED, read_error(power, reason), 1)
+    if power.wasi:
+        assert (outcome.out, outcome.err, outcome.status) == (REJECTED, b"", 0)
+    else:
+        reason = b"Invalid argument" if power.windows else b"Bad file descriptor"
+        assert (outcome.out, outcome.err, outcome.status) == (
+            REJECTED, read_error(power, reason), 1)
 
 
 def test_read_and_write_errors_are_both_reported(power, directory):
     with open("/dev/full", "wb") as full:
         outcome = power.run(None, stdin=directory, stdout=full)
-    reason = b"Invalid argument" if power.windows else b"Is a directory"
     assert (outcome.err, outcome.status) == (
-        read_error(power, reason) + write_error(power, NO_SPACE), 1)
+        read_error(power, directory_reason(power)) + write_error(power, NO_SPACE), 1)

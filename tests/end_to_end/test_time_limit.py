@@ -10,8 +10,7 @@ from power_process import Program
 
 
 def test_a_program_that_keeps_writing_is_stopped_at_the_limit():
-    chatter = Program([sys.executable, "-c", "while True: print('y', flush=True)"],
-                      windows=False)
+    chatter = Program([sys.executable, "-c", "while True: print('y', flush=True)"])
     start = time.monotonic()
     with pytest.raises(pytest.fail.Exception) as failure:
         chatter.run(b"", time_limit=0.5)
