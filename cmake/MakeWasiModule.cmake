@@ -12,7 +12,10 @@ if(CPACK_POWER_WEB_DIR)
     include(${CMAKE_CURRENT_LIST_DIR}/ZipFolder.cmake)
     set(page ${CPACK_TOPLEVEL_DIRECTORY}/power-${CPACK_PACKAGE_VERSION}-web)
     file(REMOVE_RECURSE ${page})
-    file(COPY ${CPACK_POWER_WEB_DIR}/ DESTINATION ${page})
+    # A zip keeps each file's mode: the same for every file, whatever the
+    # umask of the clone they came from.
+    file(COPY ${CPACK_POWER_WEB_DIR}/ DESTINATION ${page}
+        FILE_PERMISSIONS OWNER_READ OWNER_WRITE GROUP_READ WORLD_READ)
     power_zip_folder(${page} ${page}.zip)
     list(APPEND CPACK_EXTERNAL_BUILT_PACKAGES ${page}.zip)
 endif()
