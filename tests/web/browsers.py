@@ -17,6 +17,18 @@ WAIT = 30  # seconds, for a page element to show what it should
 
 SPECIAL_KEYS = {"Enter": Keys.ENTER, "Backspace": Keys.BACKSPACE}
 
+# What the page's Performance API says of its load: when the program's first
+# prompt reached the page (its own mark, in ms from the start of navigation),
+# and the bytes it transferred (each file's transferSize, or its body's size
+# where an engine reports none).
+FIGURES = """
+const mark = performance.getEntriesByName("power-first-prompt")[0];
+const files = [...performance.getEntriesByType("navigation"),
+               ...performance.getEntriesByType("resource")];
+return {first_prompt_ms: mark ? mark.startTime : null,
+        bytes: files.reduce((sum, file) => sum + (file.transferSize || file.encodedBodySize), 0)};
+"""
+
 
 def _text(driver, element_id):
     return driver.execute_script(f"return document.getElementById('{element_id}').textContent")
@@ -30,12 +42,12 @@ def _run_in_selenium(driver, url, keys, two_digits, screenshot):
     if two_digits:
         driver.find_element(By.ID, "two-digits").click()
         wait.until(lambda _: _text(driver, "console") == "n=")
-    line = driver.find_element(By.ID, "line")
+    # Typed wherever the page has put the focus, as a person types.
     for key in keys:
         if key == "Ctrl-D":
             ActionChains(driver).key_down(Keys.CONTROL).send_keys("d").key_up(Keys.CONTROL).perform()
         else:
-            line.send_keys(SPECIAL_KEYS.get(key, key))
+            ActionChains(driver).send_keys(SPECIAL_KEYS.get(key, key)).perform()
     wait.until(lambda _: _text(driver, "status") != "")
     if screenshot:
         driver.save_screenshot(screenshot)
@@ -47,6 +59,16 @@ class _SeleniumEngine:
         driver = self.start()
         try:
             return _run_in_selenium(driver, url, keys, two_digits, screenshot)
+        finally:
+            driver.quit()
+
+    def figures(self, url):
+        """FIGURES, for one load of the page in a new browser."""
+        driver = self.start()
+        try:
+            driver.get(url)
+            WebDriverWait(driver, WAIT).until(lambda _: _text(driver, "console") == "n=")
+            return driver.execute_script(FIGURES)
         finally:
             driver.quit()
 
@@ -85,9 +107,14 @@ class Firefox:
         self.firefox = firefox
 
     def run(self, url, keys, two_digits=False, screenshot=None):
-        row = {"url": url, "keys": keys, "twoDigits": two_digits, "screenshot": screenshot,
-               "firefox": self.firefox}
-        done = subprocess.run(self.command + [json.dumps(row)], capture_output=True, text=True,
-                              timeout=120, check=False)
+        return self._helper({"url": url, "keys": keys, "twoDigits": two_digits,
+                             "screenshot": screenshot})
+
+    def figures(self, url):
+        return self._helper({"url": url, "figures": FIGURES})
+
+    def _helper(self, row):
+        done = subprocess.run(self.command + [json.dumps({**row, "firefox": self.firefox})],
+                              capture_output=True, text=True, timeout=120, check=False)
         assert done.returncode == 0, f"firefox.mjs failed:\n{done.stderr}"
         return json.loads(done.stdout.strip().splitlines()[-1])
