@@ -89,7 +89,11 @@ async function run() {
     endButton.disabled = false;
     againButton.hidden = true;
     line.focus();
-    const code = await runProgram(await modulePromise, twoDigits.checked);
+    const module = await modulePromise;
+    if (thisRun !== runs) {
+        return;  // replaced while the module was still loading: it never starts
+    }
+    const code = await runProgram(module, twoDigits.checked);
     if (thisRun !== runs) {
         return;
     }

@@ -49,7 +49,10 @@ def _run_in_selenium(driver, url, keys, two_digits, screenshot):
         else:
             ActionChains(driver).send_keys(SPECIAL_KEYS.get(key, key)).perform()
     wait.until(lambda _: _text(driver, "status") != "")
-    if screenshot:
+    if screenshot:  # once the page has painted what it shows
+        driver.execute_async_script(
+            "const done = arguments[arguments.length - 1];"
+            "requestAnimationFrame(() => requestAnimationFrame(done));")
         driver.save_screenshot(screenshot)
     return {"console": _text(driver, "console"), "status": _text(driver, "status")}
 
