@@ -1,6 +1,8 @@
 # Runs the cross-built Windows tests under Wine (Debian's wine64), headless
 # and away from the home folder: the Wine prefix lies in the build folder and
-# is made once, at build time, since its first start takes many seconds.
+# is made once, at build time, since its first start takes many seconds. A
+# prefix works only with the Wine that made it, so its folder is named after
+# Wine's version, and a new Wine reconfigures the build and makes its own.
 #
 # Sets POWER_WINE_COMMAND (what runs a Windows program here, also made the
 # emulator of every executable target from here on), and
@@ -12,8 +14,14 @@ find_program(POWER_WINESERVER NAMES wineserver PATHS /usr/lib/wine REQUIRED)
 
 find_program(POWER_ENV env REQUIRED)
 
-set(power_wine_prefix ${PROJECT_BINARY_DIR}/wineprefix)
-set(POWER_WINE_TEST_ENVIRONMENT WINEPREFIX=${power_wine_prefix} WINEDEBUG=-all)
+execute_process(COMMAND ${POWER_WINE} --version OUTPUT_VARIABLE power_wine_version
+    ERROR_QUIET OUTPUT_STRIP_TRAILING_WHITESPACE)
+string(REGEX REPLACE "[^A-Za-z0-9.]+" "-" power_wine_version "${power_wine_version}")
+file(REAL_PATH ${POWER_WINE} power_wine_file)
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${power_wine_file})
+set(POWER_WINE_PREFIX ${PROJECT_BINARY_DIR}/wineprefix-${power_wine_version} CACHE INTERNAL
+    "The Wine prefix of the tests, for the Wine they run under")
+set(POWER_WINE_TEST_ENVIRONMENT WINEPREFIX=${POWER_WINE_PREFIX} WINEDEBUG=-all)
 # env(1) replaces itself with Wine, so Wine gets the very descriptors a test
 # gives (a closed standard output stays closed).
 set(POWER_WINE_COMMAND ${POWER_ENV} ${POWER_WINE_TEST_ENVIRONMENT} ${POWER_WINE})
@@ -21,12 +29,12 @@ set(CMAKE_CROSSCOMPILING_EMULATOR ${POWER_WINE_COMMAND})
 
 # wineboot makes the prefix; its server, which would linger for seconds with
 # the build's output open, is ended at once.
-add_custom_command(OUTPUT ${power_wine_prefix}/system.reg
+add_custom_command(OUTPUT ${POWER_WINE_PREFIX}/system.reg
     COMMAND ${POWER_WINE_COMMAND} wineboot --init
     COMMAND ${CMAKE_COMMAND} -E env ${POWER_WINE_TEST_ENVIRONMENT} ${POWER_WINESERVER} -k
     COMMENT "Making the Wine prefix for the tests"
     VERBATIM)
-add_custom_target(wine_prefix ALL DEPENDS ${power_wine_prefix}/system.reg)
+add_custom_target(wine_prefix ALL DEPENDS ${POWER_WINE_PREFIX}/system.reg)
 
 # One server for all the tests, with Wine's own services started once, by a
 # program that does nothing. Otherwise a test's Wine start would start them,
