@@ -1,21 +1,24 @@
-# Run by `cpack -G External` (see Release.cmake): makes the three release
-# artifacts in the build folder. Reproducible: every timestamp is
-# CPACK_POWER_SOURCE_DATE_EPOCH, archive members are sorted by name with
-# owner root and modes set here, whatever the umask and the file system, and
-# gzip writes no name and no time. Needs GNU tar, gzip, dpkg-deb and, for the
-# source tarball, git.
+# Run by `cpack -G External` (see Release.cmake), once cpack has installed
+# the stripped build under /usr in its staging folder: makes, from those
+# files, the binary tarball, the Debian package, the RPM package where rpm
+# names the CPU, and the source tarball. Every archive is made as
+# Archives.cmake makes it, every time in it is the release date, and
+# nothing of the build's path, user or host reaches it. Needs GNU tar,
+# gzip, dpkg-deb, rpmbuild (Debian's rpm) for the .rpm and git for the
+# source tarball.
 
-set(maintainer "${CPACK_POWER_DEB_MAINTAINER}")  # checked when configuring
+include(${CMAKE_CURRENT_LIST_DIR}/Archives.cmake)
+include(${CMAKE_CURRENT_LIST_DIR}/Changelog.cmake)
+
 set(version ${CPACK_PACKAGE_VERSION})
 set(epoch ${CPACK_POWER_SOURCE_DATE_EPOCH})
 set(source_dir ${CPACK_POWER_SOURCE_DIR})
+set(maintainer "${CPACK_POWER_MAINTAINER}")  # checked when configuring
+set(staged ${CPACK_TEMPORARY_DIRECTORY})
 set(work ${CPACK_TOPLEVEL_DIRECTORY}/release)
 file(REMOVE_RECURSE ${work})
 file(MAKE_DIRECTORY ${work})
-
-foreach(tool tar gzip)
-    find_program(${tool}_program ${tool} REQUIRED)
-endforeach()
+set(built)
 
 function(run)
     execute_process(COMMAND ${ARGN} RESULT_VARIABLE status)
@@ -25,109 +28,73 @@ function(run)
     endif()
 endfunction()
 
-# Copies source to destination with read access for all, and execution too
-# when executable is given.
-function(stage source destination)
-    set(permissions OWNER_READ OWNER_WRITE GROUP_READ WORLD_READ)
-    if(ARGN STREQUAL "executable")
-        list(APPEND permissions OWNER_EXECUTE GROUP_EXECUTE WORLD_EXECUTE)
+# The installed files, as paths under / (CMAKE_INSTALL_BINDIR and
+# CMAKE_INSTALL_MANDIR as configured).
+set(program_path ${CPACK_PACKAGING_INSTALL_PREFIX}/${CPACK_POWER_BINDIR}/power)
+set(manual_path ${CPACK_PACKAGING_INSTALL_PREFIX}/${CPACK_POWER_MANDIR}/man1/power.1)
+foreach(path program_path manual_path)
+    if(NOT EXISTS ${staged}${${path}})
+        message(FATAL_ERROR "${${path}} was not installed")
     endif()
-    get_filename_component(folder ${destination} DIRECTORY)
-    file(MAKE_DIRECTORY ${folder})
-    file(COPY_FILE ${source} ${destination})
-    file(CHMOD ${destination} PERMISSIONS ${permissions})
-endfunction()
-
-# gzip -9n: the same bytes for the same input, with no name and no time.
-function(stage_gzipped source destination)
-    get_filename_component(folder ${destination} DIRECTORY)
-    file(MAKE_DIRECTORY ${folder})
-    execute_process(COMMAND ${gzip_program} -9n -c ${source}
-        OUTPUT_FILE ${destination} RESULT_VARIABLE status)
-    if(NOT status EQUAL 0)
-        message(FATAL_ERROR "gzip failed on ${source}")
-    endif()
-    file(CHMOD ${destination} PERMISSIONS OWNER_READ OWNER_WRITE GROUP_READ WORLD_READ)
-endfunction()
-
-# Folders made under another umask are set to 0755.
-function(set_folder_modes root)
-    file(GLOB_RECURSE folders LIST_DIRECTORIES true ${root}/*)
-    foreach(folder IN LISTS root folders)
-        if(IS_DIRECTORY ${folder})
-            file(CHMOD ${folder} PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE
-                GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
-        endif()
-    endforeach()
-endfunction()
-
-# tar's options for an archive that depends on nothing but its members'
-# names and contents; --mode sets every member's mode, whatever the umask.
-set(tar_normalised --format=gnu --sort=name --mtime=@${epoch} --owner=0 --group=0
-    --numeric-owner --mode=u=rwX,go=rX)
-
-# Writes a .tar.gz of the members named, taken from folder.
-function(make_tarball archive folder)
-    execute_process(
-        COMMAND ${tar_program} --create ${tar_normalised} --file=- -C ${folder} ${ARGN}
-        COMMAND ${gzip_program} -9n
-        OUTPUT_FILE ${archive} RESULT_VARIABLE statuses)
-    if(NOT statuses MATCHES "^0(;0)*$")
-        message(FATAL_ERROR "making ${archive} failed: ${statuses}")
-    endif()
-endfunction()
-
-set(built)
-
-# What the build installs, stripped: the program and its manual page. A
-# DESTDIR in the environment would move the installation elsewhere.
-set(installed ${work}/installed)
-run(${CMAKE_COMMAND} -E env --unset=DESTDIR
-    ${CMAKE_COMMAND} --install ${CPACK_POWER_BINARY_DIR} --prefix ${installed} --strip)
-set(program ${installed}/bin/power)
-set(manual ${installed}/share/man/man1/power.1)
+endforeach()
 
 # The static binary for any Linux on this CPU, with its documents.
-set(binary_name power-${version}-${CPACK_POWER_SYSTEM})
-set(binary_root ${work}/${binary_name})
-stage(${program} ${binary_root}/power executable)
-stage(${manual} ${binary_root}/power.1)
-foreach(document README.md LICENSE CHANGELOG.md)
-    stage(${source_dir}/${document} ${binary_root}/${document})
+set(binary_root ${work}/power-${version}-${CPACK_POWER_SYSTEM})
+file(MAKE_DIRECTORY ${binary_root})
+file(COPY_FILE ${staged}${program_path} ${binary_root}/power)
+file(COPY_FILE ${staged}${manual_path} ${binary_root}/power.1)
+foreach(document README.md LICENSE CHANGELOG.md CONTRIBUTING.md)
+    file(COPY_FILE ${source_dir}/${document} ${binary_root}/${document})
 endforeach()
-make_tarball(${work}/${binary_name}.tar.gz ${work} ${binary_name})
-list(APPEND built ${work}/${binary_name}.tar.gz)
+power_make_tarball(${binary_root} ${epoch} ${binary_root}.tar.gz)
+list(APPEND built ${binary_root}.tar.gz)
 
-# The sources: exactly the tracked files, under power-<version>/.
-find_program(git_program git)
-if(git_program AND EXISTS ${source_dir}/.git)
-    execute_process(COMMAND ${git_program} -C ${source_dir} ls-files -z
-        OUTPUT_FILE ${work}/tracked RESULT_VARIABLE status)
-    if(NOT status EQUAL 0)
-        message(FATAL_ERROR "git ls-files failed in ${source_dir}")
-    endif()
-    execute_process(COMMAND ${git_program} -C ${source_dir} status --porcelain
-        --untracked-files=no OUTPUT_VARIABLE changes)
-    if(NOT changes STREQUAL "")
-        message(WARNING "Tracked files have changes that are not committed: the source "
-            "tarball holds them as they are, so no clone of a commit rebuilds it")
-    endif()
-    make_tarball(${work}/power-${version}.tar.gz ${source_dir}
-        --null --files-from=${work}/tracked --transform=s,^,power-${version}/,)
-    list(APPEND built ${work}/power-${version}.tar.gz)
-else()
-    message(STATUS "Not a git checkout: no source tarball, which lists the tracked files")
-endif()
+# Both packages hold the manual page compressed, as both kinds of system
+# keep them. gzip -n writes no name and no time.
+run(gzip -9n ${staged}${manual_path})
+set(manual_path ${manual_path}.gz)
 
-# The Debian package.
+# The packages' changelogs, from CHANGELOG.md: each entry's "- " items, and
+# its date, as each format writes a day.
+power_read_changelog(${source_dir}/CHANGELOG.md changelog)
+set(weekdays Thu Fri Sat Sun Mon Tue Wed)  # 1970-01-01 was a Thursday
+set(months Jan Feb Mar Apr May Jun Jul Aug Sep Oct Nov Dec)
+set(debian_changelog "")
+set(rpm_changelog "")
+math(EXPR last "${changelog_COUNT} - 1")
+foreach(index RANGE ${last})
+    set(entry changelog_${index})
+    math(EXPR weekday "${${entry}_DAYS} % 7")
+    list(GET weekdays ${weekday} weekday)
+    string(REGEX MATCH "^([0-9]+)-([0-9]+)-([0-9]+)$" date "${${entry}_DATE}")
+    set(year ${CMAKE_MATCH_1})
+    math(EXPR month "${CMAKE_MATCH_2} - 1")
+    list(GET months ${month} month)
+    set(day ${CMAKE_MATCH_3})
+    # Debian: "  * " items, continued at four spaces; rpm: "- " items as
+    # they stand.
+    string(REGEX REPLACE "\n- " "\n  * " items "\n${${entry}_ITEMS}")
+    string(REGEX REPLACE "\n  ([^ *])" "\n    \\1" items "${items}")
+    string(SUBSTRING "${items}" 1 -1 items)
+    string(APPEND debian_changelog
+        "power (${${entry}_VERSION}) unstable; urgency=medium\n\n${items}\n\n"
+        " -- ${maintainer}  ${weekday}, ${day} ${month} ${year} 00:00:00 +0000\n\n")
+    string(REGEX REPLACE "^0" " " rpm_day "${day}")
+    string(APPEND rpm_changelog "* ${weekday} ${month} ${rpm_day} ${year} ${maintainer} - "
+        "${${entry}_VERSION}-1\n${${entry}_ITEMS}\n\n")
+endforeach()
+string(STRIP "${debian_changelog}" debian_changelog)
+string(STRIP "${rpm_changelog}" rpm_changelog)
+
+# The Debian package: the staged files, the copyright and changelog Debian
+# asks for, and the lintian override.
 find_program(dpkg_deb_program dpkg-deb REQUIRED)
 set(architecture ${CPACK_POWER_DEB_ARCHITECTURE})
-
 set(deb_root ${work}/deb)
 set(doc ${deb_root}/usr/share/doc/power)
-stage(${program} ${deb_root}/usr/bin/power executable)
-stage_gzipped(${manual} ${deb_root}/usr/share/man/man1/power.1.gz)
-stage(${source_dir}/packaging/debian/power.lintian-overrides
+file(COPY ${staged}/ DESTINATION ${deb_root})
+file(MAKE_DIRECTORY ${doc} ${deb_root}/usr/share/lintian/overrides)
+file(COPY_FILE ${source_dir}/packaging/debian/power.lintian-overrides
     ${deb_root}/usr/share/lintian/overrides/power)
 
 # copyright, in Debian's machine-readable format, with the license's text.
@@ -137,40 +104,14 @@ string(REGEX REPLACE "^.*\n(Permission )" "\\1" license_text "${license_text}")
 string(STRIP "${license_text}" license_text)
 string(REGEX REPLACE "\n\n" "\n.\n" license_text "${license_text}")
 string(REPLACE "\n" "\n " license " ${license_text}")
-configure_file(${source_dir}/packaging/debian/copyright.in ${work}/copyright @ONLY)
-stage(${work}/copyright ${doc}/copyright)
-
-# changelog, in Debian's format, from CHANGELOG.md: each "## VERSION - DATE"
-# section becomes an entry, its "- " items the entry's items.
-file(READ ${source_dir}/CHANGELOG.md rest)
-set(debian_changelog "")
-string(FIND "${rest}" "\n## " start)
-while(start GREATER -1)
-    math(EXPR start "${start} + 4")
-    string(SUBSTRING "${rest}" ${start} -1 rest)
-    string(FIND "${rest}" "\n## " next)
-    string(SUBSTRING "${rest}" 0 ${next} section)
-    set(start ${next})
-    if(NOT section MATCHES "^([^ \n]+) - ([0-9]+-[0-9]+-[0-9]+)\n")
-        message(FATAL_ERROR "CHANGELOG.md: a heading is not \"## VERSION - YYYY-MM-DD\"")
-    endif()
-    set(entry_version ${CMAKE_MATCH_1})
-    set(entry_date ${CMAKE_MATCH_2})
-    string(FIND "${section}" "\n" heading_end)
-    string(SUBSTRING "${section}" ${heading_end} -1 items)
-    string(STRIP "${items}" items)
-    string(REGEX REPLACE "\n- " "\n  * " items "\n${items}")
-    string(REGEX REPLACE "\n  ([^ *])" "\n    \\1" items "${items}")
-    string(SUBSTRING "${items}" 1 -1 items)
-    execute_process(COMMAND ${CMAKE_COMMAND} -E env LC_ALL=C date -u -R -d ${entry_date}
-        OUTPUT_VARIABLE entry_time OUTPUT_STRIP_TRAILING_WHITESPACE)
-    string(APPEND debian_changelog
-        "power (${entry_version}) unstable; urgency=medium\n\n${items}\n\n"
-        " -- ${maintainer}  ${entry_time}\n\n")
-endwhile()
-string(STRIP "${debian_changelog}" debian_changelog)
-file(WRITE ${work}/changelog "${debian_changelog}\n")
-stage_gzipped(${work}/changelog ${doc}/changelog.gz)
+configure_file(${source_dir}/packaging/debian/copyright.in ${doc}/copyright @ONLY)
+file(WRITE ${work}/changelog.Debian "${debian_changelog}\n")
+execute_process(COMMAND gzip -9n -c ${work}/changelog.Debian OUTPUT_FILE ${doc}/changelog.gz
+    RESULT_VARIABLE status)
+if(NOT status EQUAL 0)
+    message(FATAL_ERROR "gzip failed on the Debian changelog")
+endif()
+power_normalise_tree(${deb_root} ${epoch})
 
 # control: Installed-Size is the files' sizes in KiB, each rounded up, plus
 # one for each folder, so that it does not depend on the file system.
@@ -193,17 +134,80 @@ string(REPLACE "\n" "\n " description " ${CPACK_PACKAGE_DESCRIPTION}")
 file(MAKE_DIRECTORY ${deb_root}/DEBIAN)
 configure_file(${source_dir}/packaging/debian/control.in ${deb_root}/DEBIAN/control @ONLY)
 file(WRITE ${deb_root}/DEBIAN/md5sums "${md5sums}")
-foreach(control control md5sums)
-    file(CHMOD ${deb_root}/DEBIAN/${control}
-        PERMISSIONS OWNER_READ OWNER_WRITE GROUP_READ WORLD_READ)
-endforeach()
-set_folder_modes(${deb_root})
+power_normalise_tree(${deb_root}/DEBIAN ${epoch})
 
-# dpkg-deb sorts the members and clamps their times to SOURCE_DATE_EPOCH;
-# one compressor thread gives the same bytes whatever the number of cores.
+# dpkg-deb sorts the members, owned by root, and clamps their times to
+# SOURCE_DATE_EPOCH; one compressor thread gives the same bytes whatever the
+# number of cores. Its note of where it built the package is left out.
 set(deb ${work}/power_${version}_${architecture}.deb)
 run(${CMAKE_COMMAND} -E env SOURCE_DATE_EPOCH=${epoch}
-    ${dpkg_deb_program} --root-owner-group --threads-max=1 --build ${deb_root} ${deb})
+    ${dpkg_deb_program} --root-owner-group --threads-max=1 --build ${deb_root} ${deb}
+    OUTPUT_QUIET)
 list(APPEND built ${deb})
+
+# The RPM package: the staged files, with the license and the documents
+# where RPM-based systems keep them, made by rpmbuild from a spec that only
+# copies them in.
+if(NOT CPACK_POWER_RPM_ARCHITECTURE STREQUAL "-")
+    find_program(rpmbuild_program rpmbuild REQUIRED)
+    set(rpm_top ${work}/rpmbuild)
+    set(rpm_files ${work}/rpm)
+    file(COPY ${staged}/ DESTINATION ${rpm_files})
+    file(COPY ${source_dir}/LICENSE DESTINATION ${rpm_files}/usr/share/licenses/power)
+    file(COPY ${source_dir}/README.md ${source_dir}/CHANGELOG.md
+        DESTINATION ${rpm_files}/usr/share/doc/power)
+    power_normalise_tree(${rpm_files} ${epoch})
+    string(CONCAT rpm_file_list "%attr(0755,-,-) ${program_path}\n${manual_path}\n"
+        "%license /usr/share/licenses/power/LICENSE\n"
+        "%doc /usr/share/doc/power/README.md\n%doc /usr/share/doc/power/CHANGELOG.md")
+    # rpm's summaries begin with a capital, Debian's need not.
+    string(SUBSTRING "${CPACK_PACKAGE_DESCRIPTION_SUMMARY}" 0 1 first)
+    string(SUBSTRING "${CPACK_PACKAGE_DESCRIPTION_SUMMARY}" 1 -1 rest)
+    string(TOUPPER "${first}" first)
+    set(rpm_summary "${first}${rest}")
+    configure_file(${source_dir}/packaging/rpm/power.spec.in ${work}/power.spec @ONLY)
+    # The build time and every file's time are the release date, the build
+    # host a fixed word, and rpm adds nothing of its own: no stripping or
+    # compressing (done), no build-id links (/usr/lib/.build-id belongs to
+    # debug packages, and would clash with any other package's).
+    run(${CMAKE_COMMAND} -E env SOURCE_DATE_EPOCH=${epoch}
+        ${rpmbuild_program} -bb --quiet --target ${CPACK_POWER_RPM_ARCHITECTURE}-linux
+        --define "_topdir ${rpm_top}" --define "_rpmdir ${work}"
+        --define "_build_name_fmt %{NAME}-%{VERSION}-%{RELEASE}.%{ARCH}.rpm"
+        --define "_buildhost reproducible"
+        --define "use_source_date_epoch_as_buildtime 1"
+        --define "clamp_mtime_to_source_date_epoch 1"
+        --define "__os_install_post %{nil}" --define "debug_package %{nil}"
+        --define "_build_id_links none"
+        --define "_binary_payload w9.gzdio"
+        ${work}/power.spec OUTPUT_QUIET)
+    set(rpm ${work}/power-${version}-1.${CPACK_POWER_RPM_ARCHITECTURE}.rpm)
+    if(NOT EXISTS ${rpm})
+        message(FATAL_ERROR "rpmbuild made no ${rpm}")
+    endif()
+    list(APPEND built ${rpm})
+endif()
+
+# The sources: the commit the release was configured at, which must still
+# be what the tracked files hold. git archive is given every setting that
+# would change its bytes, so that any clone gives the same tarball.
+if(CPACK_POWER_GIT)
+    execute_process(COMMAND ${CPACK_POWER_GIT} -C ${source_dir} status --porcelain
+        --untracked-files=no OUTPUT_VARIABLE changes)
+    if(NOT changes STREQUAL "")
+        message(FATAL_ERROR "Tracked files in ${source_dir} have changed since the release was "
+            "configured; a release is made from a commit: commit or stash them")
+    endif()
+    set(source_tarball ${work}/power-${version}.tar.gz)
+    execute_process(
+        COMMAND ${CPACK_POWER_GIT} -C ${source_dir} -c tar.umask=022 -c core.autocrlf=false
+                -c core.eol=lf archive --format=tar --prefix=power-${version}/ HEAD
+        COMMAND gzip -9n
+        OUTPUT_FILE ${source_tarball} RESULT_VARIABLE statuses)
+    if(NOT statuses MATCHES "^0(;0)*$")
+        message(FATAL_ERROR "making ${source_tarball} failed: ${statuses}")
+    endif()
+    list(APPEND built ${source_tarball})
+endif()
 
 set(CPACK_EXTERNAL_BUILT_PACKAGES ${built})

@@ -1,8 +1,30 @@
-# Run by `cpack -G External` for Windows (see Install.cmake): zips the staged
-# install as power-<version>-win64.zip (ZipFolder.cmake).
+# Run by `cpack -G External` for Windows (see Install.cmake), once cpack has
+# installed the stripped build in its staging folder (power-<version>-win64):
+# adds the manual page rendered as plain text (manual.txt, by groff), gives
+# every text file Windows' line ends, and zips the folder as
+# power-<version>-win64.zip (Archives.cmake).
 
-include(${CMAKE_CURRENT_LIST_DIR}/ZipFolder.cmake)
-get_filename_component(top ${CPACK_TEMPORARY_DIRECTORY} NAME)  # power-<version>-win64
+include(${CMAKE_CURRENT_LIST_DIR}/Archives.cmake)
+set(folder ${CPACK_TEMPORARY_DIRECTORY})
+
+# grotty's -c -b -o -u: no escape sequences and no overstriking, only
+# printable ASCII.
+find_program(groff_program groff REQUIRED)
+execute_process(COMMAND ${groff_program} -man -Tascii -P-cbou ${CPACK_POWER_MANUAL}
+    OUTPUT_FILE ${folder}/manual.txt RESULT_VARIABLE status)
+if(NOT status EQUAL 0)
+    message(FATAL_ERROR "groff could not render ${CPACK_POWER_MANUAL}")
+endif()
+
+file(GLOB texts ${folder}/*.md ${folder}/*.txt ${folder}/LICENSE)
+foreach(text IN LISTS texts)
+    file(READ ${text} content)
+    string(REPLACE "\r\n" "\n" content "${content}")
+    string(REPLACE "\n" "\r\n" content "${content}")
+    file(WRITE ${text} "${content}")
+endforeach()
+
+get_filename_component(top ${folder} NAME)
 set(zip ${CPACK_TOPLEVEL_DIRECTORY}/${top}.zip)
-power_zip_folder(${CPACK_TEMPORARY_DIRECTORY} ${zip})
+power_make_zip(${folder} ${CPACK_POWER_SOURCE_DATE_EPOCH} ${zip})
 set(CPACK_EXTERNAL_BUILT_PACKAGES ${zip})

@@ -1,46 +1,92 @@
-# The release artifacts, made by `cpack -G External` (the package step of
-# the release preset) with cmake/MakeRelease.cmake:
-#   power_<version>_<arch>.deb, power-<version>-linux-<cpu>.tar.gz and
-#   power-<version>.tar.gz.
-# Each is the same, byte for byte, on every rebuild of the same sources.
+# The release artifacts of a Linux build, made by `cpack -G External` (the
+# package step of the release and linux-* presets) with
+# cmake/MakeRelease.cmake: power_<version>_<arch>.deb,
+# power-<version>-1.<arch>.rpm where rpm names the CPU,
+# power-<version>-linux-<cpu>.tar.gz and power-<version>.tar.gz. Each is the
+# same, byte for byte, on every rebuild of the same commit. Whatever would
+# make a release contradict itself stops here, before anything is built.
 
-# The Debian package's maintainer: Debian's convention, DEBFULLNAME and
-# DEBEMAIL, unless given here. The project names nobody itself, so a release
-# without one stops here, before anything is built.
-set(POWER_DEB_MAINTAINER "" CACHE STRING
-    "Maintainer of the Debian package, as \"Name <email>\" (default: DEBFULLNAME <DEBEMAIL>)")
-if(POWER_DEB_MAINTAINER)
-    set(CPACK_POWER_DEB_MAINTAINER "${POWER_DEB_MAINTAINER}")
-elseif("$ENV{DEBEMAIL}" MATCHES "<.+>")
-    set(CPACK_POWER_DEB_MAINTAINER "$ENV{DEBEMAIL}")
-elseif(NOT "$ENV{DEBFULLNAME}" STREQUAL "" AND NOT "$ENV{DEBEMAIL}" STREQUAL "")
-    set(CPACK_POWER_DEB_MAINTAINER "$ENV{DEBFULLNAME} <$ENV{DEBEMAIL}>")
-else()
-    message(FATAL_ERROR "The release's Debian package needs a maintainer: set DEBFULLNAME and "
-        "DEBEMAIL, or -DPOWER_DEB_MAINTAINER=\"Name <email>\", when configuring")
+# The release ships the static power, which runs on every Linux of its CPU
+# and so declares no dependency.
+if(NOT POWER_STATIC)
+    message(FATAL_ERROR "A release ships the static power, whose packages declare no "
+        "dependency: configure it with POWER_STATIC=ON")
 endif()
 
-# The CPU by its Debian name, for the package, and by the name its users
-# know, for the binary tarball.
-string(TOLOWER "${CMAKE_SYSTEM_PROCESSOR}" power_processor)
-if(power_processor MATCHES "^(x86_64|amd64)$")
-    set(CPACK_POWER_DEB_ARCHITECTURE amd64)
-    set(CPACK_POWER_SYSTEM linux-x86_64)
-elseif(power_processor MATCHES "^(aarch64|arm64)$")
-    set(CPACK_POWER_DEB_ARCHITECTURE arm64)
-    set(CPACK_POWER_SYSTEM linux-aarch64)
-elseif(power_processor MATCHES "^arm")
-    set(CPACK_POWER_DEB_ARCHITECTURE armhf)  # Debian's 32-bit ARM with hardware floats
-    set(CPACK_POWER_SYSTEM linux-armhf)
-elseif(power_processor MATCHES "^(riscv64|s390x)$")
-    set(CPACK_POWER_DEB_ARCHITECTURE ${power_processor})
-    set(CPACK_POWER_SYSTEM linux-${power_processor})
+# A release is made from a commit: the source tarball is that commit, so the
+# programs must be built from it too.
+find_program(POWER_GIT git)
+if(POWER_GIT AND EXISTS ${PROJECT_SOURCE_DIR}/.git)
+    execute_process(COMMAND ${POWER_GIT} -C ${PROJECT_SOURCE_DIR} status --porcelain
+        --untracked-files=no OUTPUT_VARIABLE power_changes RESULT_VARIABLE power_status)
+    if(NOT power_status EQUAL 0 OR NOT power_changes STREQUAL "")
+        message(FATAL_ERROR "A release is made from a commit, but tracked files in "
+            "${PROJECT_SOURCE_DIR} have changes (git status lists them): commit or stash them")
+    endif()
+    set(CPACK_POWER_GIT ${POWER_GIT})
 else()
-    message(FATAL_ERROR "No release is made for the processor ${CMAKE_SYSTEM_PROCESSOR}")
+    message(STATUS "Not a git checkout: the release has no source tarball, which is a commit")
 endif()
-set(CPACK_POWER_SOURCE_DIR ${PROJECT_SOURCE_DIR})
-set(CPACK_POWER_BINARY_DIR ${PROJECT_BINARY_DIR})
+
+# The packages' maintainer: Debian's convention, DEBFULLNAME and DEBEMAIL,
+# unless given here, and kept in the cache from the first configure on. The
+# project names nobody itself, so a release without one stops here.
+set(POWER_MAINTAINER "" CACHE STRING
+    "Maintainer of the packages, as \"Name <email>\" (default: DEBFULLNAME <DEBEMAIL>)")
+if(NOT POWER_MAINTAINER)
+    if("$ENV{DEBEMAIL}" MATCHES "<.+>")
+        set(power_maintainer "$ENV{DEBEMAIL}")
+    elseif(NOT "$ENV{DEBFULLNAME}" STREQUAL "" AND NOT "$ENV{DEBEMAIL}" STREQUAL "")
+        set(power_maintainer "$ENV{DEBFULLNAME} <$ENV{DEBEMAIL}>")
+    else()
+        message(FATAL_ERROR "The release's packages need a maintainer: set DEBFULLNAME and "
+            "DEBEMAIL, or -DPOWER_MAINTAINER=\"Name <email>\", when configuring")
+    endif()
+    set_property(CACHE POWER_MAINTAINER PROPERTY VALUE "${power_maintainer}")
+endif()
+set(CPACK_POWER_MAINTAINER "${POWER_MAINTAINER}")
+
+# The platform, by the Debian multiarch tuple of the libraries the compiler
+# links (which tells armhf from armel, where the CPU alone does not): its
+# Debian architecture for the .deb, rpm's name for the .rpm ("-": rpm has
+# none), and the name its users know for the binary tarball. A platform not
+# in this table gets no release, rather than one under another's name.
+set(power_platforms
+    "x86_64-linux-gnu amd64 x86_64 x86_64"
+    "aarch64-linux-gnu arm64 aarch64 aarch64"
+    "arm-linux-gnueabihf armhf armv7hl armhf"
+    "arm-linux-gnueabi armel - armel"
+    "i386-linux-gnu i386 i686 i686"
+    "mips64el-linux-gnuabi64 mips64el - mips64el"
+    "powerpc64le-linux-gnu ppc64el ppc64le ppc64le"
+    "riscv64-linux-gnu riscv64 riscv64 riscv64"
+    "s390x-linux-gnu s390x s390x s390x")
+set(power_tuples "")
+foreach(platform IN LISTS power_platforms)
+    string(REPLACE " " ";" platform "${platform}")
+    list(GET platform 0 tuple)
+    string(APPEND power_tuples " ${tuple}")
+    if(tuple STREQUAL "${CMAKE_LIBRARY_ARCHITECTURE}")
+        list(GET platform 1 CPACK_POWER_DEB_ARCHITECTURE)
+        list(GET platform 2 CPACK_POWER_RPM_ARCHITECTURE)
+        list(GET platform 3 power_cpu)
+        set(CPACK_POWER_SYSTEM linux-${power_cpu})
+    endif()
+endforeach()
+if(NOT CPACK_POWER_SYSTEM)
+    message(FATAL_ERROR "No release is made for the platform \"${CMAKE_LIBRARY_ARCHITECTURE}\" "
+        "(processor ${CMAKE_SYSTEM_PROCESSOR}); the release knows${power_tuples}")
+endif()
+
+# Where the packages install, and what is installed there: the staged files
+# are found by these directories, whatever they are set to.
+set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+foreach(directory BINDIR MANDIR)
+    if(IS_ABSOLUTE "${CMAKE_INSTALL_${directory}}")
+        message(FATAL_ERROR "A release installs under /usr: CMAKE_INSTALL_${directory} must be "
+            "relative, not ${CMAKE_INSTALL_${directory}}")
+    endif()
+    set(CPACK_POWER_${directory} ${CMAKE_INSTALL_${directory}})
+endforeach()
 set(CPACK_POWER_COPYRIGHT "${POWER_COPYRIGHT}")
-
 set(CPACK_EXTERNAL_PACKAGE_SCRIPT ${PROJECT_SOURCE_DIR}/cmake/MakeRelease.cmake)
-set(CPACK_EXTERNAL_ENABLE_STAGING OFF)
