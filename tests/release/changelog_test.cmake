@@ -1,0 +1,36 @@
+# Checks how a release is dated from its changelog entry:
+#   cmake -P changelog_test.cmake
+# The seconds are GNU date's (`date -u -d DATE +%s`), around the leap days
+# of 2000 (a leap year) and 2100 (none), and at the ends of a year.
+
+include(${CMAKE_CURRENT_LIST_DIR}/../../cmake/Changelog.cmake)
+
+foreach(row IN ITEMS "1970-01-01 0" "1999-12-31 946598400" "2000-02-29 951782400"
+        "2000-03-01 951868800" "2024-02-29 1709164800" "2026-12-20 1797724800"
+        "2100-02-28 4107456000" "2100-03-01 4107542400")
+    string(REGEX MATCH "^([0-9]+)-([0-9]+)-([0-9]+) ([0-9]+)$" row "${row}")
+    set(expected ${CMAKE_MATCH_4})
+    power_days_since_1970(${CMAKE_MATCH_1} ${CMAKE_MATCH_2} ${CMAKE_MATCH_3} days)
+    math(EXPR seconds "${days} * 86400")
+    if(NOT seconds EQUAL expected)
+        message(SEND_ERROR "${row}: ${seconds} seconds, not ${expected}")
+    endif()
+endforeach()
+
+# Entries newest first, each with its items as they stand.
+set(changelog ${CMAKE_CURRENT_BINARY_DIR}/changelog_test.md)
+file(WRITE ${changelog} "# Changelog\n\nText.\n\n## 2.0.0 - 2027-01-02\n\n- New; better.\n"
+    "  Continued.\n\n## 1.0.0 - 2026-12-20\n\n- First.\n")
+power_read_changelog(${changelog} entry)
+foreach(check IN ITEMS "COUNT=2" "0_VERSION=2.0.0" "0_DATE=2027-01-02" "0_DAYS=20820"
+        "1_VERSION=1.0.0" "1_DAYS=20807" "1_ITEMS=- First.")
+    string(REGEX MATCH "^([^=]+)=(.*)$" check "${check}")
+    if(NOT "${entry_${CMAKE_MATCH_1}}" STREQUAL "${CMAKE_MATCH_2}")
+        message(SEND_ERROR "entry_${CMAKE_MATCH_1} is \"${entry_${CMAKE_MATCH_1}}\", "
+            "not \"${CMAKE_MATCH_2}\"")
+    endif()
+endforeach()
+if(NOT entry_0_ITEMS STREQUAL "- New; better.\n  Continued.")
+    message(SEND_ERROR "the first entry's items are \"${entry_0_ITEMS}\"")
+endif()
+file(REMOVE ${changelog})
