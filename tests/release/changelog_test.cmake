@@ -5,6 +5,13 @@
 
 include(${CMAKE_CURRENT_LIST_DIR}/../../cmake/Changelog.cmake)
 
+# Run again as `cmake -DREAD=FILE -P changelog_test.cmake`, it only reads
+# FILE, for a changelog that must stop it.
+if(DEFINED READ)
+    power_read_changelog(${READ} entry)
+    return()
+endif()
+
 foreach(row IN ITEMS "1970-01-01 0" "1999-12-31 946598400" "2000-02-29 951782400"
         "2000-03-01 951868800" "2024-02-29 1709164800" "2026-12-20 1797724800"
         "2100-02-28 4107456000" "2100-03-01 4107542400")
@@ -33,4 +40,16 @@ endforeach()
 if(NOT entry_0_ITEMS STREQUAL "- New; better.\n  Continued.")
     message(SEND_ERROR "the first entry's items are \"${entry_0_ITEMS}\"")
 endif()
+
+# A version dated on or before the one below it stops the reading.
+foreach(older_date IN ITEMS 2027-01-02 2027-01-03)
+    file(WRITE ${changelog} "# Changelog\n\n## 2.0.0 - 2027-01-02\n\n- New.\n\n"
+        "## 1.0.0 - ${older_date}\n\n- First.\n")
+    execute_process(COMMAND ${CMAKE_COMMAND} -DREAD=${changelog} -P ${CMAKE_CURRENT_LIST_FILE}
+        RESULT_VARIABLE status ERROR_VARIABLE error)
+    if(status EQUAL 0 OR NOT error MATCHES "1.0.0 is dated ${older_date}")
+        message(SEND_ERROR "1.0.0 dated ${older_date}, below 2.0.0 of 2027-01-02, was read: "
+            "${error}")
+    endif()
+endforeach()
 file(REMOVE ${changelog})
