@@ -47,6 +47,8 @@ foreach(older_date IN ITEMS 2027-01-02 2027-01-03)
         "## 1.0.0 - ${older_date}\n\n- First.\n")
     execute_process(COMMAND ${CMAKE_COMMAND} -DREAD=${changelog} -P ${CMAKE_CURRENT_LIST_FILE}
         RESULT_VARIABLE status ERROR_VARIABLE error)
+    # CMake wraps a message wherever the path's length puts a line's end.
+    string(REGEX REPLACE "[ \n]+" " " error "${error}")
     if(status EQUAL 0 OR NOT error MATCHES "1.0.0 is dated ${older_date}")
         message(SEND_ERROR "1.0.0 dated ${older_date}, below 2.0.0 of 2027-01-02, was read: "
             "${error}")
