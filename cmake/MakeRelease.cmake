@@ -111,7 +111,6 @@ execute_process(COMMAND gzip -9n -c ${work}/changelog.Debian OUTPUT_FILE ${doc}/
 if(NOT status EQUAL 0)
     message(FATAL_ERROR "gzip failed on the Debian changelog")
 endif()
-power_normalise_tree(${deb_root} ${epoch})
 
 # control: Installed-Size is the files' sizes in KiB, each rounded up, plus
 # one for each folder, so that it does not depend on the file system.
@@ -134,7 +133,10 @@ string(REPLACE "\n" "\n " description " ${CPACK_PACKAGE_DESCRIPTION}")
 file(MAKE_DIRECTORY ${deb_root}/DEBIAN)
 configure_file(${source_dir}/packaging/debian/control.in ${deb_root}/DEBIAN/control @ONLY)
 file(WRITE ${deb_root}/DEBIAN/md5sums "${md5sums}")
-power_normalise_tree(${deb_root}/DEBIAN ${epoch})
+# Last, once nothing more is written into it: dpkg-deb only lowers a time
+# that is later than SOURCE_DATE_EPOCH, so a folder changed now would keep
+# today's time when the release is dated later.
+power_normalise_tree(${deb_root} ${epoch})
 
 # dpkg-deb sorts the members, owned by root, and clamps their times to
 # SOURCE_DATE_EPOCH; one compressor thread gives the same bytes whatever the
