@@ -79,12 +79,13 @@ foreach(index RANGE ${last})
     string(APPEND debian_changelog
         "power (${${entry}_VERSION}) unstable; urgency=medium\n\n${items}\n\n"
         " -- ${maintainer}  ${weekday}, ${day} ${month} ${year} 00:00:00 +0000\n\n")
-    string(REGEX REPLACE "^0" " " rpm_day "${day}")
-    string(APPEND rpm_changelog "* ${weekday} ${month} ${rpm_day} ${year} ${maintainer} - "
+    string(APPEND rpm_changelog "* ${weekday} ${month} ${day} ${year} ${maintainer} - "
         "${${entry}_VERSION}-1\n${${entry}_ITEMS}\n\n")
 endforeach()
 string(STRIP "${debian_changelog}" debian_changelog)
 string(STRIP "${rpm_changelog}" rpm_changelog)
+# In a spec, % begins a macro: the text's own is doubled.
+string(REPLACE "%" "%%" rpm_changelog "${rpm_changelog}")
 
 # The Debian package: the staged files, the copyright and changelog Debian
 # asks for, and the lintian override.
