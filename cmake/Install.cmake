@@ -16,6 +16,13 @@ configure_file(${PROJECT_SOURCE_DIR}/doc/power.1.in ${PROJECT_BINARY_DIR}/power.
 if(WIN32)
     # One folder, as a Windows user unpacks it: the program, and the README
     # with the documents it links to.
+    # Stripping rewrites power.exe's PE header, with the time of the strip
+    # in it unless SOURCE_DATE_EPOCH gives one: the release date, when the
+    # installer's environment has none, so a stripped power.exe is the same
+    # on every install.
+    install(CODE "if(NOT DEFINED ENV{SOURCE_DATE_EPOCH})
+        set(ENV{SOURCE_DATE_EPOCH} ${POWER_SOURCE_DATE_EPOCH})
+    endif()")
     install(TARGETS power RUNTIME DESTINATION .)
     install(FILES ${PROJECT_SOURCE_DIR}/README.md ${PROJECT_SOURCE_DIR}/LICENSE
         ${PROJECT_SOURCE_DIR}/CHANGELOG.md ${PROJECT_SOURCE_DIR}/CONTRIBUTING.md DESTINATION .)
