@@ -84,7 +84,7 @@ foreach(index RANGE ${last})
 endforeach()
 string(STRIP "${debian_changelog}" debian_changelog)
 string(STRIP "${rpm_changelog}" rpm_changelog)
-# In a spec, % begins a macro: the text's own is doubled.
+# rpmbuild reads % as the start of a macro: the text's own is doubled.
 string(REPLACE "%" "%%" rpm_changelog "${rpm_changelog}")
 
 # The Debian package: the staged files, the copyright and changelog Debian
@@ -149,8 +149,8 @@ run(${CMAKE_COMMAND} -E env SOURCE_DATE_EPOCH=${epoch}
 list(APPEND built ${deb})
 
 # The RPM package: the staged files, with the license and the documents
-# where RPM-based systems keep them, made by rpmbuild from a spec that only
-# copies them in.
+# where RPM-based systems keep them, made by rpmbuild from
+# packaging/rpm/power.spec.in, whose install step only copies them in.
 if(NOT CPACK_POWER_RPM_ARCHITECTURE STREQUAL "-")
     find_program(rpmbuild_program rpmbuild REQUIRED)
     set(rpm_top ${work}/rpmbuild)
