@@ -150,7 +150,7 @@ list(APPEND built ${deb})
 
 # The RPM package: the staged files, with the license and the documents
 # where RPM-based systems keep them, made by rpmbuild from
-# packaging/rpm/power.spec.in, whose install step only copies them in.
+# packaging/rpm/power.rpmspec.in, whose install step only copies them in.
 if(NOT CPACK_POWER_RPM_ARCHITECTURE STREQUAL "-")
     find_program(rpmbuild_program rpmbuild REQUIRED)
     set(rpm_top ${work}/rpmbuild)
@@ -168,7 +168,7 @@ if(NOT CPACK_POWER_RPM_ARCHITECTURE STREQUAL "-")
     string(SUBSTRING "${CPACK_PACKAGE_DESCRIPTION_SUMMARY}" 1 -1 rest)
     string(TOUPPER "${first}" first)
     set(rpm_summary "${first}${rest}")
-    configure_file(${source_dir}/packaging/rpm/power.spec.in ${work}/power.spec @ONLY)
+    configure_file(${source_dir}/packaging/rpm/power.rpmspec.in ${work}/power.rpmspec @ONLY)
     # The build time and every file's time are the release date, the build
     # host a fixed word, and rpm adds nothing of its own: no stripping or
     # compressing (done), no build-id links (/usr/lib/.build-id belongs to
@@ -183,7 +183,7 @@ if(NOT CPACK_POWER_RPM_ARCHITECTURE STREQUAL "-")
         --define "__os_install_post %{nil}" --define "debug_package %{nil}"
         --define "_build_id_links none"
         --define "_binary_payload w9.gzdio"
-        ${work}/power.spec OUTPUT_QUIET)
+        ${work}/power.rpmspec OUTPUT_QUIET)
     set(rpm ${work}/power-${version}-1.${CPACK_POWER_RPM_ARCHITECTURE}.rpm)
     if(NOT EXISTS ${rpm})
         message(FATAL_ERROR "rpmbuild made no ${rpm}")
