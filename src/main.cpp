@@ -3,7 +3,6 @@
 
 #include "float_reader.h"
 #include "format_result.h"
-#include "read_number.h"
 
 #include <cerrno>
 #include <cmath>
@@ -54,19 +53,16 @@ void write_output(std::string_view text, int& first_write_error)
 }
 
 // Reads one number from standard input. A read that fails (a directory, a
-// closed descriptor: the C stream's error) stops the reading as the end of
-// the input would, and so does an extraction that breaks (memory running
-// out); but neither is an end of the input, and the answer rests on them, so
-// the reason of the first is kept, to be reported.
+// closed descriptor: the C stream's error, since std::cin reads through
+// stdio) stops the reading as the end of the input would; but it is no end
+// of the input, and the answer rests on it, so the reason of the first is
+// kept, to be reported.
 void read_input(float& number, int& first_read_error)
 {
     errno = 0;
-    int error = read_number(std::cin, number);
-    if (error == 0 && std::ferror(stdin) != 0) {
-        error = errno != 0 ? errno : EIO;
-    }
-    if (first_read_error == 0) {
-        first_read_error = error;
+    std::cin >> number;
+    if (first_read_error == 0 && std::ferror(stdin) != 0) {
+        first_read_error = errno != 0 ? errno : EIO;
     }
 }
 

@@ -144,23 +144,25 @@ TEST(FloatReader, DecidesTiesFromDigitsOfAnyLength)
         {midpoint_above_one + million, 1.0F, eof, ""},
         {midpoint_above_one + million + " 2", 1.0F, good, " 2"},
         {half_the_smallest + "e-46", 0.0F, eof, ""},
+        {"-" + half_the_smallest + "e-46", -0.0F, eof, ""},  // the tie keeps its sign
         {"-" + half_the_smallest + million + "1e-46", -smallest, eof, ""},
         {half_the_smallest + million + "e-46", 0.0F, eof, ""},
     });
 }
 
 // The longest midpoints between two floats have 113 significant digits: this
-// one, (2^25 - 1) * 2^-150, lies between the largest float below 2^-125, odd,
-// and 2^-125, even. Its last digit decides which it is nearer.
+// one, (2^25 - 3) * 2^-150, lies between (2^24 - 2) * 2^-149, even, and the
+// odd float above it, so that on the midpoint it rounds down to the even one.
+// Its last digit, or a sticky digit a thousand zeros after it, tips it.
 TEST(FloatReader, ReadsTheLongestMidpointsExactly)
 {
-    const std::string longest = "2.350988631579651799696619528258012191141524549531077949191714"
-                                "8247034203244199002114100949256680905818939208984375e-38";
+    const std::string longest = "2.350988491449805367214912435885053862149911421504883761540137"
+                                "6489965919354407919428240347770042717456817626953125e-38";
     const std::string digits = longest.substr(0, longest.find('e'));
-    const float upper = std::ldexp(1.0F, -125);
-    const float lower = std::nextafter(upper, 0.0F);
+    const float lower = std::ldexp(static_cast<float>((1 << 24) - 2), -149);
+    const float upper = std::nextafter(lower, 1.0F);
     expect_reads({
-        {longest, upper, eof, ""},
+        {longest, lower, eof, ""},
         {digits.substr(0, digits.size() - 1) + "4" + std::string(1000, '9') + "e-38", lower, eof,
          ""},
         {digits + zeros(1000) + "1e-38", upper, eof, ""},

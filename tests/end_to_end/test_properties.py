@@ -14,7 +14,7 @@ shrunk input.
 import struct
 from fractions import Fraction
 
-from hypothesis import given
+from hypothesis import example, given
 from hypothesis import strategies as st
 
 import model
@@ -80,18 +80,24 @@ def edge_numbers(draw):
 @st.composite
 def near_ties(draw):
     """A decimal at, just above or just below the midpoint between a float
-    and its neighbour; whole floats below 2^24 most of all, where the two
-    neighbours differ in being whole. Only correct rounding from every digit
-    finds the right neighbour: the offset here may be too small for a
-    double to hold."""
-    if draw(st.integers(0, 3)):
-        base = float(draw(st.integers(1, 2 ** 24 - 1) | st.integers(1, 64)))
+    and its neighbour, of either sign; whole floats below 2^24 most of all,
+    where the two neighbours differ in being whole, and the subnormals down
+    to zero, where a negative tie decides between -0, which is accepted, and
+    a negative number. Only correct rounding from every digit finds the right
+    neighbour: the offset here may be too small for a double to hold."""
+    kind = draw(st.integers(0, 7))
+    if kind >= 6:  # the smallest subnormal and zero: a negative tie's sign decides
+        base, neighbour = 2.0 ** -149, 0.0
     else:
-        base = draw(st.floats(min_value=2.0 ** -140, max_value=2.0 ** 127, width=32))
-    neighbour = float_neighbour(base, upward=draw(st.booleans()))
+        if kind < 4:
+            base = float(draw(st.integers(1, 2 ** 24 - 1) | st.integers(1, 64)))
+        else:
+            base = draw(st.floats(min_value=2.0 ** -149, max_value=2.0 ** 127, width=32))
+        neighbour = float_neighbour(base, upward=draw(st.booleans()))
     middle = (Fraction(base) + Fraction(neighbour)) / 2
-    offset = Fraction(1, 10 ** draw(st.integers(10, 60)))
-    return exact_decimal(middle + draw(st.sampled_from([0, 1, -1])) * offset)
+    offset = middle / 10 ** draw(st.integers(10, 60))  # of the tie's own size, as near zero
+    sign = draw(st.sampled_from(["", "-"]))
+    return sign + exact_decimal(middle + draw(st.sampled_from([0, 1, -1])) * offset)
 
 
 @st.composite
@@ -131,7 +137,15 @@ def inputs(draw):
     return b"".join(parts)
 
 
+# Half the smallest subnormal, negative, on the tie and just above it: -0,
+# accepted, and the smallest subnormal, negative, rejected. Tried on every
+# run: inputs() puts a number such as 1 after them only now and then.
+HALF_THE_SMALLEST = exact_decimal(Fraction(1, 2 ** 150))
+
+
 @given(stdin=inputs())
+@example(stdin=f"-{HALF_THE_SMALLEST} 1".encode())
+@example(stdin=f"-{HALF_THE_SMALLEST}1 1".encode())
 def test_the_program_answers_as_the_rules_say(power, stdin):
     outcome = power.run(stdin)
     expected = model.answers(stdin, windows=power.windows)
