@@ -1,11 +1,16 @@
-"""Page benchmark: how soon the page shows its first prompt, and how many
-bytes it transfers, in each browser engine.
+"""Page benchmark: what a visit to the page transfers, how soon it shows its
+first prompt, and how long a pasted number of a million or ten million
+digits takes to answer, in each browser engine.
 
-Each engine loads the page afresh, from a new browser, RUNS times, served
-from 127.0.0.1 with no caching, and this prints the median time from the
-start of navigation to the program's first prompt (the page's own
-Performance API mark) and the bytes transferred. The engines are driven as
-the page's tests drive them (tests/web/browsers.py).
+The sizes are those of the files a first visit fetches (the server's own
+record), raw, with gzip -9 and with brotli, as a host that compresses would
+send them. Each engine then loads the page afresh, from a new browser,
+RUNS times, served from 127.0.0.1 with no caching, and this prints the
+median time from the start of navigation to the program's first prompt (the
+page's own Performance API mark). Last, in one load per size, a number of
+10^6 and of 10^7 digits (1, zeros, e-N) and then 3 are pasted as one text,
+with their line ends, and the time from the paste to the answer is printed.
+The engines are driven as the page's tests drive them (tests/web/browsers.py).
 
 Usage: page.py --page=DIR --minibrowser=PATH --node=PATH --firefox-helper=PATH --firefox=PATH
 (under xvfb-run, for WebKit)
@@ -13,9 +18,12 @@ Usage: page.py --page=DIR --minibrowser=PATH --node=PATH --firefox-helper=PATH -
 
 import argparse
 import functools
+import gzip
 import http.server
 import os
+import shutil
 import statistics
+import subprocess
 import sys
 import threading
 
@@ -24,14 +32,62 @@ import browsers  # noqa: E402  (the tests' drivers, found above)
 
 RUNS = 5
 
+FIRST_PROMPT = """
+const mark = performance.getEntriesByName("power-first-prompt")[0];
+return mark ? mark.startTime : null;
+"""
+PROMPTED = """
+return document.getElementById("terminal").dataset.state === "running"
+    && document.getElementById("console").textContent === "n=";
+"""
+# Pastes the number of arguments[0] digits, then 3, and gives the time from
+# the paste to the end of the run, in ms.
+PASTE_TO_ANSWER = """
+const digits = arguments[0];
+const text = "1" + "0".repeat(digits - 1) + "e-" + (digits - 1) + "\\n3\\n";
+const terminal = document.getElementById("terminal");
+const data = new DataTransfer();
+data.setData("text/plain", text);
+return new Promise((done) => {
+    const start = performance.now();
+    new MutationObserver(() => {
+        if (terminal.dataset.state === "ended") {
+            done(performance.now() - start);
+        }
+    }).observe(terminal, {attributes: true});
+    document.getElementById("line").dispatchEvent(new ClipboardEvent("paste", {
+        clipboardData: data, dataType: "text/plain", data: text,
+        bubbles: true, cancelable: true}));
+});
+"""
+
 
 class _Uncached(http.server.SimpleHTTPRequestHandler):
+    fetched = set()
+
     def end_headers(self):
         self.send_header("Cache-Control", "no-store")
         super().end_headers()
 
+    def send_head(self):
+        _Uncached.fetched.add(os.path.basename(self.path.split("?")[0]) or "index.html")
+        return super().send_head()
+
     def log_message(self, *_):
         pass
+
+
+def sizes(folder, names):
+    """Raw, gzip -9 and brotli bytes of the named files, together."""
+    raw = compressed = brotli = 0
+    for name in sorted(names):
+        data = open(os.path.join(folder, name), "rb").read()
+        raw += len(data)
+        compressed += len(gzip.compress(data, compresslevel=9, mtime=0))
+        if shutil.which("brotli"):
+            brotli += len(subprocess.run(["brotli", "-c", "-q", "11"], input=data,
+                                         capture_output=True, check=True).stdout)
+    return raw, compressed, brotli if shutil.which("brotli") else None
 
 
 def main():
@@ -46,13 +102,34 @@ def main():
     with http.server.ThreadingHTTPServer(("127.0.0.1", 0), handler) as server:
         threading.Thread(target=server.serve_forever, daemon=True).start()
         url = f"http://127.0.0.1:{server.server_address[1]}/index.html"
-        print(f"the page's first prompt, median of {RUNS} fresh loads from 127.0.0.1")
+        rows = []
         for engine in engines:
-            loads = [engine.figures(url) for _ in range(RUNS)]
-            first_prompt = statistics.median(load["first_prompt_ms"] for load in loads)
-            transferred = statistics.median(load["bytes"] for load in loads)
-            print(f"  {engine.name:<9} {first_prompt:7.1f} ms  {transferred:9,.0f} bytes")
+            first_prompts = []
+            for _ in range(RUNS):
+                with engine.open() as session:
+                    session.goto(url)
+                    session.wait(PROMPTED)
+                    first_prompts.append(session.run(FIRST_PROMPT))
+            answers = []
+            for digits in (10 ** 6, 10 ** 7):
+                with engine.open() as session:
+                    session.goto(url)
+                    session.wait(PROMPTED)
+                    answers.append(session.run(PASTE_TO_ANSWER, digits))
+            rows.append((engine.name, statistics.median(first_prompts), *answers))
         server.shutdown()
+
+    raw, compressed, brotli = sizes(arguments.page, _Uncached.fetched)
+    print(f"a visit fetches {', '.join(sorted(_Uncached.fetched))}:")
+    print(f"  {raw:,} bytes raw, {compressed:,} with gzip -9, "
+          + (f"{brotli:,} with brotli" if brotli is not None else "brotli not installed"))
+    wasm = os.path.join(arguments.page, "power.wasm")
+    print(f"  of which power.wasm: {os.path.getsize(wasm):,} bytes raw")
+    print(f"first prompt (median of {RUNS} fresh loads from 127.0.0.1), and a pasted number "
+          "from the paste to the answer:")
+    print(f"  {'engine':<9} {'first prompt':>12} {'10^6 digits':>12} {'10^7 digits':>12}")
+    for name, first_prompt, million, ten_million in rows:
+        print(f"  {name:<9} {first_prompt:9.1f} ms {million:9.0f} ms {ten_million:9.0f} ms")
 
 
 if __name__ == "__main__":

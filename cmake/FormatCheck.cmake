@@ -7,7 +7,7 @@ file(GLOB_RECURSE power_formatted_files CONFIGURE_DEPENDS
     ${PROJECT_SOURCE_DIR}/src/*.cpp ${PROJECT_SOURCE_DIR}/src/*.h
     ${PROJECT_SOURCE_DIR}/tests/*.cpp ${PROJECT_SOURCE_DIR}/tests/*.h
     ${PROJECT_SOURCE_DIR}/bench/*.cpp ${PROJECT_SOURCE_DIR}/bench/*.c
-    ${PROJECT_SOURCE_DIR}/fuzz/*.cpp)
+    ${PROJECT_SOURCE_DIR}/fuzz/*.cpp ${PROJECT_SOURCE_DIR}/web/*.cpp)
 add_custom_target(check_format
     COMMAND ${CLANG_FORMAT_EXECUTABLE} --dry-run --Werror ${power_formatted_files}
     COMMENT "Checking the format of every C++ and C file"

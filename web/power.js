@@ -2,229 +2,482 @@
 // in the page as a terminal with echo does: the prompt shows before the
 // program waits, typed characters appear and Backspace edits them, Enter
 // hands the line over, and Ctrl-D at the start of a line ends the input.
+// Finished runs stay above the current one, as a terminal's scrollback.
+//
+// A classic script, so that the page also works opened as a file: there,
+// browsers refuse fetch, so the module's bytes come from power-wasm.js.
+"use strict";
 
-const consoleText = document.getElementById("console");
-const line = document.getElementById("line");
-const status = document.getElementById("status");
-const endButton = document.getElementById("end");
-const againButton = document.getElementById("again");
-const twoDigits = document.getElementById("two-digits");
+(() => {
+    const terminal = document.getElementById("terminal");
+    const history = document.getElementById("history");
+    const consoleText = document.getElementById("console");
+    const line = document.getElementById("line");
+    const status = document.getElementById("status");
+    const endButton = document.getElementById("end");
+    const againButton = document.getElementById("again");
+    const clearButton = document.getElementById("clear");
+    const twoDigits = document.getElementById("two-digits");
 
-// Asyncify keeps the unwound call stack here while the program waits: below
-// 1024, where the linker places the module's first data, nothing else lives.
-const SAVE_AREA = 16;
-const SAVE_AREA_END = 1024;
+    const ERRNO_SUCCESS = 0;
+    const ERRNO_BADF = 8;
+    const ERRNO_SPIPE = 70;
+    const FILETYPE_CHARACTER_DEVICE = 2;
+    // A paste longer than this goes to the program at once rather than into
+    // the field: WebKit cuts a field's value at 524,288 characters.
+    const FIELD_LIMIT = 65536;
 
-const ERRNO_SUCCESS = 0;
-const ERRNO_BADF = 8;
-const ERRNO_SPIPE = 70;
-const FILETYPE_CHARACTER_DEVICE = 2;
+    const encoder = new TextEncoder();
 
-const encoder = new TextEncoder();
-const decoder = new TextDecoder();
-const modulePromise = WebAssembly.compileStreaming
-    ? WebAssembly.compileStreaming(fetch("power.wasm"))
-    : fetch("power.wasm").then((response) => response.arrayBuffer()).then(WebAssembly.compile);
+    // Why the page cannot run the program, with what a person can do.
+    class LoadError extends Error {}
 
-// What the user has handed to the program and it has not read yet, and
-// whether the input has ended.
-let typed = [];
-let inputEnded = false;
-let lineArrived = null;  // resolves the wait for the next line
-
-function show(text) {
-    consoleText.textContent += text;
-    line.scrollIntoView({ block: "nearest" });
-}
-
-function handOver(text) {
-    show(text);  // the terminal's echo
-    typed.push(...encoder.encode(text));
-    lineArrived?.();
-}
-
-function endInput() {
-    inputEnded = true;
-    lineArrived?.();
-}
-
-line.addEventListener("keydown", (event) => {
-    if (event.key === "Enter") {
-        event.preventDefault();
-        handOver(`${line.value}\n`);
-        line.value = "";
-    } else if (event.key === "d" && event.ctrlKey && !event.altKey && !event.metaKey) {
-        event.preventDefault();
-        if (line.value === "") {
-            endInput();
-        } else {  // as a terminal does: what is typed goes, without a line end
-            handOver(line.value);
-            line.value = "";
+    function loadFailure(error) {
+        if (error instanceof LoadError) {
+            return error.message;
         }
+        if (error instanceof WebAssembly.CompileError) {
+            return `power.wasm is damaged (${error.message}). Unpack the page again, or reload.`;
+        }
+        if (error instanceof WebAssembly.LinkError) {
+            return `power.wasm does not fit this page (${error.message}). ` +
+                "Serve the files of one release together.";
+        }
+        return `power.wasm could not be loaded (${error.message}). Check the connection and reload.`;
     }
-});
-endButton.addEventListener("click", () => {
-    if (line.value !== "") {
-        handOver(line.value);
-        line.value = "";
-    }
-    endInput();
-    line.focus();
-});
-againButton.addEventListener("click", () => run());
-// The setting is the environment of a run: changing it starts a new one.
-twoDigits.addEventListener("change", () => run());
 
-let runs = 0;  // a run that a newer one replaced is left waiting, unseen
-
-async function run() {
-    const thisRun = ++runs;
-    lineArrived = null;  // the replaced run's wait is never ended
-    consoleText.textContent = "";
-    status.textContent = "";
-    typed = [];
-    inputEnded = false;
-    line.value = "";
-    line.disabled = false;
-    endButton.disabled = false;
-    againButton.hidden = true;
-    line.focus();
-    const module = await modulePromise;
-    if (thisRun !== runs) {
-        return;  // replaced while the module was still loading: it never starts
-    }
-    const code = await runProgram(module, twoDigits.checked);
-    if (thisRun !== runs) {
-        return;
-    }
-    line.disabled = true;
-    endButton.disabled = true;
-    status.textContent = `status ${code}`;
-    againButton.hidden = false;
-    againButton.focus();
-}
-
-// One run of the program; gives its exit status.
-async function runProgram(module, twoExponentDigits) {
-    let memory;
-    let exports;
-    let waiting = false;
-    const view = () => new DataView(memory.buffer);
-    const environment = twoExponentDigits ? ["PRINTF_EXPONENT_DIGITS=2"] : [];
-    const strings = (list) => list.map((text) => encoder.encode(`${text}\0`));
-
-    // Each iovec is a pointer and a length.
-    const iovecs = (address, count) => Array.from({ length: count }, (_, index) => ({
-        pointer: view().getUint32(address + 8 * index, true),
-        length: view().getUint32(address + 8 * index + 4, true),
-    }));
-    const putStrings = (list, pointers, buffer) => {
-        let at = buffer;
-        strings(list).forEach((bytes, index) => {
-            view().setUint32(pointers + 4 * index, at, true);
-            new Uint8Array(memory.buffer, at, bytes.length).set(bytes);
-            at += bytes.length;
+    function fetchModule() {
+        return fetch("power.wasm").then((response) => {
+            if (!response.ok) {
+                throw new LoadError(`power.wasm could not be loaded: the server answered ` +
+                    `${response.status} ${response.statusText}`.trim() +
+                    ". Serve it from the page's own folder.");
+            }
+            // compileStreaming takes application/wasm only; a host that sends
+            // another type gets its bytes compiled all the same.
+            const type = (response.headers.get("Content-Type") || "").split(";")[0].trim();
+            if (WebAssembly.compileStreaming && type === "application/wasm") {
+                return WebAssembly.compileStreaming(response);
+            }
+            return response.arrayBuffer().then((bytes) => WebAssembly.compile(bytes));
         });
-        return ERRNO_SUCCESS;
-    };
-    const putSizes = (list, count, size) => {
-        view().setUint32(count, list.length, true);
-        view().setUint32(size, strings(list).reduce((sum, bytes) => sum + bytes.length, 0), true);
-        return ERRNO_SUCCESS;
-    };
+    }
 
-    const wasi = {
-        args_get: (pointers, buffer) => putStrings(["power"], pointers, buffer),
-        args_sizes_get: (count, size) => putSizes(["power"], count, size),
-        environ_get: (pointers, buffer) => putStrings(environment, pointers, buffer),
-        environ_sizes_get: (count, size) => putSizes(environment, count, size),
-        fd_close: () => ERRNO_SUCCESS,
-        fd_fdstat_get: (fd, stat) => {
-            if (fd > 2) {
-                return ERRNO_BADF;
+    function loadModuleScript() {
+        return new Promise((resolve, reject) => {
+            const script = document.createElement("script");
+            script.src = "power-wasm.js";
+            script.onload = () => {
+                const text = atob(self.powerWasmBase64);
+                const bytes = new Uint8Array(text.length);
+                for (let index = 0; index < text.length; index += 1) {
+                    bytes[index] = text.charCodeAt(index);
+                }
+                resolve(WebAssembly.compile(bytes));
+            };
+            script.onerror = () => reject(new LoadError(
+                "power-wasm.js could not be loaded: the page opened as a file needs it beside index.html."));
+            document.head.append(script);
+        });
+    }
+
+    const modulePromise = location.protocol === "file:" ? loadModuleScript() : fetchModule();
+    let moduleLoaded = false;  // said while it is not: a slow link takes seconds
+    modulePromise.then(() => {
+        moduleLoaded = true;
+    }, () => {});
+
+    // What was handed to the program and it has not read yet: chunks of
+    // bytes, the first of them read up to offset.
+    class ByteQueue {
+        constructor() {
+            this.chunks = [];
+            this.offset = 0;
+        }
+
+        get empty() {
+            return this.chunks.length === 0;
+        }
+
+        push(bytes) {
+            if (bytes.length > 0) {
+                this.chunks.push(bytes);
             }
-            new Uint8Array(memory.buffer, stat, 24).fill(0);
-            view().setUint8(stat, FILETYPE_CHARACTER_DEVICE);
-            return ERRNO_SUCCESS;
-        },
-        fd_seek: () => ERRNO_SPIPE,
-        fd_read: (fd, iovs, count, read) => {
-            if (waiting) {  // back from the wait: the stack is rewound
-                waiting = false;
-                exports.asyncify_stop_rewind();
-            } else if (fd === 0 && typed.length === 0 && !inputEnded) {
-                view().setUint32(SAVE_AREA, SAVE_AREA + 8, true);
-                view().setUint32(SAVE_AREA + 4, SAVE_AREA_END, true);
-                exports.asyncify_start_unwind(SAVE_AREA);
-                waiting = true;
-                return ERRNO_SUCCESS;  // not seen: the call is made again
-            }
-            if (fd !== 0) {
-                return ERRNO_BADF;
-            }
+        }
+
+        // Fills target from the front of the queue; gives how many bytes.
+        take(target) {
             let taken = 0;
-            for (const { pointer, length } of iovecs(iovs, count)) {
-                const chunk = typed.splice(0, length);
-                new Uint8Array(memory.buffer, pointer, chunk.length).set(chunk);
-                taken += chunk.length;
-                if (chunk.length < length) {
-                    break;
+            while (taken < target.length && this.chunks.length > 0) {
+                const chunk = this.chunks[0];
+                const part = chunk.subarray(this.offset, this.offset + target.length - taken);
+                target.set(part, taken);
+                taken += part.length;
+                this.offset += part.length;
+                if (this.offset === chunk.length) {
+                    this.chunks.shift();
+                    this.offset = 0;
                 }
             }
-            view().setUint32(read, taken, true);
-            return ERRNO_SUCCESS;
-        },
-        fd_write: (fd, iovs, count, written) => {
-            if (fd !== 1 && fd !== 2) {
-                return ERRNO_BADF;
-            }
-            let total = 0;
-            for (const { pointer, length } of iovecs(iovs, count)) {
-                show(decoder.decode(new Uint8Array(memory.buffer, pointer, length), { stream: true }));
-                total += length;
-            }
-            if (total > 0 && !performance.getEntriesByName("power-first-prompt").length) {
-                performance.mark("power-first-prompt");
-            }
-            view().setUint32(written, total, true);
-            return ERRNO_SUCCESS;
-        },
-        proc_exit: (code) => {
-            throw new ProgramExit(code);
-        },
-    };
+            return taken;
+        }
+    }
 
-    const instance = await WebAssembly.instantiate(module, { wasi_snapshot_preview1: wasi });
-    exports = instance.exports;
-    memory = exports.memory;
-    for (;;) {
-        try {
-            exports._start();
-        } catch (error) {
-            if (error instanceof ProgramExit) {
-                return error.code;
-            }
-            throw error;
+    // One run of the program, with its own input: a replaced run can neither
+    // write to the console nor take the next run's input.
+    class Run {
+        constructor() {
+            this.queue = new ByteQueue();
+            this.inputEnded = false;
+            this.typed = false;  // whether anything was handed over
+            this.stopped = false;
+            this.wake = null;  // ends the program's wait for input
+            this.waiting = false;  // whether the program is unwound, waiting
+            this.ending = "";  // how the run ended, once it has
+            this.memory = null;  // the instance's, once there is one
+            this.unwind = null;  // saves the program's stack, to wait
+            this.stopRewind = null;  // ends the stack's rewinding, once done
         }
-        if (!waiting) {
-            return 0;
+
+        handOver(text) {
+            this.typed = true;
+            show(text, true);
+            this.queue.push(encoder.encode(text));
+            this.wake?.();
         }
-        exports.asyncify_stop_unwind();
-        if (typed.length === 0 && !inputEnded) {
-            await new Promise((resolve) => {
-                lineArrived = resolve;
+
+        endInput() {
+            this.inputEnded = true;
+            this.wake?.();
+        }
+
+        stop() {
+            this.stopped = true;
+            this.wake?.();
+        }
+    }
+
+    let current = null;
+    let scrollPending = false;
+
+    // The console's text: what the program wrote, and in a span of its own
+    // what the person typed, which the style sets apart.
+    function show(text, typed = false) {
+        if (typed) {
+            const span = document.createElement("span");
+            span.className = "typed";
+            span.textContent = text;
+            consoleText.append(span);
+        } else {
+            consoleText.append(text);
+        }
+        // Once a frame: scrolling lays the page out, which for a pasted
+        // number of millions of digits takes long each time.
+        if (!scrollPending) {
+            scrollPending = true;
+            requestAnimationFrame(() => {
+                scrollPending = false;
+                line.scrollIntoView({ block: "nearest" });
             });
-            lineArrived = null;
         }
-        exports.asyncify_start_rewind(SAVE_AREA);
     }
-}
 
-class ProgramExit extends Error {
-    constructor(code) {
-        super(`exit ${code}`);
-        this.code = code;
+    function setState(state) {
+        terminal.dataset.state = state;
+        const running = state === "running";
+        line.disabled = !running;
+        endButton.disabled = !running;
+        twoDigits.disabled = state === "failed";
     }
-}
 
-run();
+    // The finished or replaced run's text goes above, with how it ended.
+    function keepInHistory(ending) {
+        const entry = document.createElement("pre");
+        entry.className = "run";
+        entry.append(...consoleText.childNodes);
+        const note = document.createElement("span");
+        note.className = "ending";
+        note.textContent = `\n[${ending}]`;
+        entry.append(note);
+        history.append(entry);
+        history.hidden = false;
+        clearButton.hidden = false;
+    }
+
+    async function run(notice = "") {
+        const previous = current;
+        const thisRun = new Run();
+        current = thisRun;
+        if (previous) {
+            previous.stop();
+            const ending = previous.ending;
+            // A run that showed only its first prompt loses nothing.
+            if (ending || previous.typed) {
+                keepInHistory(ending || "stopped: the setting changed");
+            }
+        }
+        consoleText.textContent = "";
+        line.value = "";
+        againButton.hidden = true;
+        setState("loading");
+        status.textContent = notice || (moduleLoaded ? "" : "Loading power…");
+        let instance;
+        try {
+            const module = await modulePromise;
+            if (thisRun !== current) {
+                return;
+            }
+            instance = await WebAssembly.instantiate(module, wasiImports(thisRun));
+            checkExports(instance.exports);
+        } catch (error) {
+            if (thisRun === current) {
+                setState("failed");
+                status.textContent = loadFailure(error);
+            }
+            return;
+        }
+        if (thisRun !== current) {
+            return;  // replaced while it was being made: it never starts
+        }
+        status.textContent = notice;
+        setState("running");
+        line.focus();
+        let ending;
+        try {
+            ending = `status ${await execute(thisRun, instance.exports)}`;
+        } catch (error) {  // a trap: the program cannot go on
+            ending = `power stopped: ${error}. Run it again, or reload the page.`;
+        }
+        if (thisRun !== current) {
+            return;
+        }
+        thisRun.ending = ending;
+        setState("ended");
+        status.textContent = ending;
+        againButton.hidden = false;
+        againButton.focus();
+    }
+
+    function checkExports(exports) {
+        const wanted = ["memory", "_start", "power_asyncify_save_area", "asyncify_start_unwind",
+            "asyncify_stop_unwind", "asyncify_start_rewind", "asyncify_stop_rewind"];
+        const missing = wanted.filter((name) => !(name in exports));
+        if (missing.length > 0) {
+            throw new WebAssembly.LinkError(`it lacks ${missing.join(", ")}`);
+        }
+    }
+
+    // Runs the program to its end; gives its exit status, or undefined for a
+    // run that was replaced. Each time it waits for input, Asyncify unwinds
+    // its stack into the module's save area, and rewinds it once input comes.
+    async function execute(thisRun, exports) {
+        const memory = exports.memory;
+        thisRun.memory = memory;
+        const saveArea = exports.power_asyncify_save_area.value;
+        // The save area's first two words: where the saved stack goes next,
+        // and where the area ends, as the module set them.
+        const start = new DataView(memory.buffer).getUint32(saveArea, true);
+        const end = new DataView(memory.buffer).getUint32(saveArea + 4, true);
+        thisRun.unwind = () => {
+            const view = new DataView(memory.buffer);
+            view.setUint32(saveArea, start, true);
+            view.setUint32(saveArea + 4, end, true);
+            exports.asyncify_start_unwind(saveArea);
+        };
+        thisRun.stopRewind = () => exports.asyncify_stop_rewind();
+        for (;;) {
+            try {
+                exports._start();
+            } catch (error) {
+                if (error instanceof ProgramExit) {
+                    return error.code;
+                }
+                throw error;
+            }
+            if (!thisRun.waiting) {
+                return 0;
+            }
+            exports.asyncify_stop_unwind();
+            await new Promise((resolve) => {
+                thisRun.wake = resolve;
+            });
+            thisRun.wake = null;
+            if (thisRun.stopped) {
+                return undefined;
+            }
+            exports.asyncify_start_rewind(saveArea);
+        }
+    }
+
+    class ProgramExit extends Error {
+        constructor(code) {
+            super(`exit ${code}`);
+            this.code = code;
+        }
+    }
+
+    // The few WASI calls the program makes, for one run.
+    function wasiImports(thisRun) {
+        const environment = twoDigits.checked ? ["PRINTF_EXPONENT_DIGITS=2"] : [];
+        const decoder = new TextDecoder();
+        // Every call comes once the run has its instance, and so its memory.
+        const view = () => new DataView(thisRun.memory.buffer);
+        const bytes = (pointer, length) => new Uint8Array(view().buffer, pointer, length);
+        const strings = (list) => list.map((text) => encoder.encode(`${text}\0`));
+        // Each iovec is a pointer and a length.
+        const iovecs = (address, count) => Array.from({ length: count }, (_, index) => ({
+            pointer: view().getUint32(address + 8 * index, true),
+            length: view().getUint32(address + 8 * index + 4, true),
+        }));
+        const putStrings = (list, pointers, buffer) => {
+            let at = buffer;
+            strings(list).forEach((text, index) => {
+                view().setUint32(pointers + 4 * index, at, true);
+                bytes(at, text.length).set(text);
+                at += text.length;
+            });
+            return ERRNO_SUCCESS;
+        };
+        const putSizes = (list, count, size) => {
+            view().setUint32(count, list.length, true);
+            view().setUint32(size, strings(list).reduce((sum, text) => sum + text.length, 0), true);
+            return ERRNO_SUCCESS;
+        };
+        const imports = {
+            args_get: (pointers, buffer) => putStrings(["power"], pointers, buffer),
+            args_sizes_get: (count, size) => putSizes(["power"], count, size),
+            environ_get: (pointers, buffer) => putStrings(environment, pointers, buffer),
+            environ_sizes_get: (count, size) => putSizes(environment, count, size),
+            fd_close: () => ERRNO_SUCCESS,
+            fd_fdstat_get: (fd, stat) => {
+                if (fd > 2) {
+                    return ERRNO_BADF;
+                }
+                bytes(stat, 24).fill(0);
+                view().setUint8(stat, FILETYPE_CHARACTER_DEVICE);
+                return ERRNO_SUCCESS;
+            },
+            fd_seek: () => ERRNO_SPIPE,
+            fd_read: (fd, iovs, count, read) => {
+                if (fd !== 0) {
+                    return ERRNO_BADF;
+                }
+                if (thisRun.waiting) {  // back from the wait: the stack is rewound
+                    thisRun.waiting = false;
+                    thisRun.stopRewind();
+                } else if (thisRun.queue.empty && !thisRun.inputEnded) {
+                    thisRun.waiting = true;
+                    thisRun.unwind();
+                    return ERRNO_SUCCESS;  // not seen: the call is made again
+                }
+                let taken = 0;
+                for (const { pointer, length } of iovecs(iovs, count)) {
+                    const got = thisRun.queue.take(bytes(pointer, length));
+                    taken += got;
+                    if (got < length) {
+                        break;
+                    }
+                }
+                view().setUint32(read, taken, true);
+                return ERRNO_SUCCESS;
+            },
+            fd_write: (fd, iovs, count, written) => {
+                if (fd !== 1 && fd !== 2) {
+                    return ERRNO_BADF;
+                }
+                let total = 0;
+                for (const { pointer, length } of iovecs(iovs, count)) {
+                    const text = decoder.decode(bytes(pointer, length), { stream: true });
+                    if (thisRun === current) {
+                        show(text);
+                    }
+                    total += length;
+                }
+                if (total > 0 && !performance.getEntriesByName("power-first-prompt").length) {
+                    performance.mark("power-first-prompt");
+                }
+                view().setUint32(written, total, true);
+                return ERRNO_SUCCESS;
+            },
+            proc_exit: (code) => {
+                throw new ProgramExit(code);
+            },
+        };
+        return { wasi_snapshot_preview1: imports };
+    }
+
+    // Hands over what is typed before the caret plus text, as a terminal
+    // given that text would: each line up to its line end, and what follows
+    // the last line end into the field, or straight on when it is long.
+    function insertText(text) {
+        const start = line.selectionStart ?? line.value.length;
+        const end = line.selectionEnd ?? start;
+        const before = line.value.slice(0, start);
+        const after = line.value.slice(end);
+        const lines = (before + text).replace(/\r\n?/g, "\n").split("\n");
+        const rest = lines.pop();
+        for (const typed of lines) {
+            current.handOver(`${typed}\n`);
+        }
+        if (rest.length + after.length > FIELD_LIMIT) {
+            current.handOver(rest + after);
+            line.value = "";
+        } else {
+            line.value = rest + after;
+            line.setSelectionRange(rest.length, rest.length);
+        }
+    }
+
+    line.addEventListener("keydown", (event) => {
+        if (event.isComposing) {
+            return;  // Enter ends the composition, not the line
+        }
+        if (event.key === "Enter") {
+            event.preventDefault();
+            current.handOver(`${line.value}\n`);
+            line.value = "";
+        } else if (event.key === "d" && event.ctrlKey && !event.altKey && !event.metaKey) {
+            event.preventDefault();
+            if (line.value === "") {
+                current.endInput();
+            } else {  // as a terminal does: what is typed goes, without a line end
+                current.handOver(line.value);
+                line.value = "";
+            }
+        }
+    });
+    // Taken from the paste itself, which may be longer than a field holds.
+    line.addEventListener("paste", (event) => {
+        event.preventDefault();
+        insertText(event.clipboardData?.getData("text/plain") ?? "");
+    });
+    endButton.addEventListener("click", () => {
+        if (line.value !== "") {
+            current.handOver(line.value);
+            line.value = "";
+        }
+        current.endInput();
+        line.focus();
+    });
+    againButton.addEventListener("click", () => run());
+    clearButton.addEventListener("click", () => {
+        history.replaceChildren();
+        history.hidden = true;
+        clearButton.hidden = true;
+        (line.disabled ? againButton : line).focus();
+    });
+    // The setting is the environment of a run: changing it starts a new one,
+    // and a run it stops stays above, so nothing typed is lost unseen.
+    twoDigits.addEventListener("change", () => {
+        const setting = twoDigits.checked ? "two exponent digits" : "three exponent digits";
+        const kept = current && (current.typed || current.ending) ? "; the one before is kept above" : "";
+        run(`A new run, with ${setting}${kept}.`);
+    });
+
+    // Offline after one visit: the service worker keeps the page's files.
+    if ("serviceWorker" in navigator && location.protocol !== "file:") {
+        navigator.serviceWorker.register("service-worker.js").catch(() => {});
+    }
+
+    run();
+})();

@@ -1,123 +1,170 @@
 """The three browser engines, each driven by the tool that drives it here:
 Chromium with chromedriver and WebKitGTK with WebKitWebDriver, through
 Selenium, and Firefox over WebDriver BiDi, through puppeteer-core
-(firefox.mjs). Each runs a row, keystroke by keystroke, and gives what the
-page shows once the program has ended."""
+(firefox.mjs). Each opens a Session: one browser with one page, which a
+test steers as a person does, with keystrokes, and reads with scripts."""
 
 import json
+import os
 import subprocess
+import time
 
 from selenium import webdriver
 from selenium.webdriver.common.action_chains import ActionChains
-from selenium.webdriver.common.by import By
 from selenium.webdriver.common.keys import Keys
-from selenium.webdriver.support.ui import WebDriverWait
 
-WAIT = 30  # seconds, for a page element to show what it should
+WAIT = 30  # seconds, for the page to show what it should
 
 SPECIAL_KEYS = {"Enter": Keys.ENTER, "Backspace": Keys.BACKSPACE}
 
-# What the page's Performance API says of its load: when the program's first
-# prompt reached the page (its own mark, in ms from the start of navigation),
-# and the bytes it transferred (each file's transferSize, or its body's size
-# where an engine reports none).
-FIGURES = """
-const mark = performance.getEntriesByName("power-first-prompt")[0];
-const files = [...performance.getEntriesByType("navigation"),
-               ...performance.getEntriesByType("resource")];
-return {first_prompt_ms: mark ? mark.startTime : null,
-        bytes: files.reduce((sum, file) => sum + (file.transferSize || file.encodedBodySize), 0)};
-"""
+# Waits for two frames, so that a screenshot shows what the page painted.
+PAINTED = "return new Promise((done) => requestAnimationFrame(() => requestAnimationFrame(done)));"
 
 
-def _text(driver, element_id):
-    return driver.execute_script(f"return document.getElementById('{element_id}').textContent")
+class Session:
+    """What every engine's session does: goto, reload, run (a function body,
+    run in the page with its arguments; a promise it gives is waited for),
+    keys, viewport, screenshot and close; and wait, on top of run."""
+
+    def wait(self, body, *args, timeout=WAIT):
+        """Runs body until it gives a true value, and gives that."""
+        deadline = time.monotonic() + timeout
+        while True:
+            value = self.run(body, *args)
+            if value:
+                return value
+            if time.monotonic() > deadline:
+                raise TimeoutError(f"waited {timeout} s for: {body}")
+            time.sleep(0.05)
+
+    def __enter__(self):
+        return self
+
+    def __exit__(self, *_):
+        self.close()
 
 
-def _run_in_selenium(driver, url, keys, two_digits, screenshot):
-    wait = WebDriverWait(driver, WAIT)
-    driver.set_window_size(800, 600)
-    driver.get(url)
-    wait.until(lambda _: _text(driver, "console") == "n=")
-    if two_digits:
-        driver.find_element(By.ID, "two-digits").click()
-        wait.until(lambda _: _text(driver, "console") == "n=")
-    # Typed wherever the page has put the focus, as a person types.
-    for key in keys:
-        if key == "Ctrl-D":
-            ActionChains(driver).key_down(Keys.CONTROL).send_keys("d").key_up(Keys.CONTROL).perform()
-        else:
-            ActionChains(driver).send_keys(SPECIAL_KEYS.get(key, key)).perform()
-    wait.until(lambda _: _text(driver, "status") != "")
-    if screenshot:  # once the page has painted what it shows
-        driver.execute_async_script(
-            "const done = arguments[arguments.length - 1];"
-            "requestAnimationFrame(() => requestAnimationFrame(done));")
-        driver.save_screenshot(screenshot)
-    return {"console": _text(driver, "console"), "status": _text(driver, "status")}
+class _SeleniumSession(Session):
+    def __init__(self, driver):
+        self.driver = driver
+
+    def goto(self, url):
+        self.driver.get(url)
+
+    def reload(self):
+        self.driver.refresh()
+
+    def run(self, body, *args):
+        return self.driver.execute_script(body, *args)
+
+    def keys(self, keys):
+        for key in keys:
+            if key == "Ctrl-D":
+                ActionChains(self.driver).key_down(Keys.CONTROL).send_keys("d") \
+                    .key_up(Keys.CONTROL).perform()
+            else:
+                ActionChains(self.driver).send_keys(SPECIAL_KEYS.get(key, key)).perform()
+
+    def viewport(self, width, height):
+        self.driver.set_window_size(width, height)
+
+    def screenshot(self, path):
+        self.run(PAINTED)
+        self.driver.save_screenshot(path)
+
+    def close(self):
+        self.driver.quit()
 
 
-class _SeleniumEngine:
-    def run(self, url, keys, two_digits=False, screenshot=None):
-        driver = self.start()
-        try:
-            return _run_in_selenium(driver, url, keys, two_digits, screenshot)
-        finally:
-            driver.quit()
-
-    def figures(self, url):
-        """FIGURES, for one load of the page in a new browser."""
-        driver = self.start()
-        try:
-            driver.get(url)
-            WebDriverWait(driver, WAIT).until(lambda _: _text(driver, "console") == "n=")
-            return driver.execute_script(FIGURES)
-        finally:
-            driver.quit()
-
-
-class Chromium(_SeleniumEngine):
+class Chromium:
     name = "chromium"
 
     @staticmethod
-    def start():
+    def open(dark=False):
         options = webdriver.ChromeOptions()
         options.add_argument("--headless=new")
-        options.add_argument("--no-sandbox")  # CI runs as root
-        return webdriver.Chrome(options=options)
+        if hasattr(os, "geteuid") and os.geteuid() == 0:
+            options.add_argument("--no-sandbox")  # Chromium starts as root only without it
+        driver = webdriver.Chrome(options=options)
+        scheme = "dark" if dark else "light"
+        driver.execute_cdp_cmd("Emulation.setEmulatedMedia", {
+            "features": [{"name": "prefers-color-scheme", "value": scheme}]})
+        return _SeleniumSession(driver)
 
 
-class WebKit(_SeleniumEngine):
-    """WebKitGTK's MiniBrowser, which needs a display: ctest gives it Xvfb."""
+class WebKit:
+    """WebKitGTK's MiniBrowser, which needs a display: ctest gives it Xvfb.
+    It takes its colour scheme from GTK's theme."""
 
     name = "webkit"
 
     def __init__(self, minibrowser):
         self.minibrowser = minibrowser
 
-    def start(self):
+    def open(self, dark=False):
         options = webdriver.WebKitGTKOptions()
         options.binary_location = self.minibrowser
         options.add_argument("--automation")
-        return webdriver.WebKitGTK(options=options)
+        # This Selenium starts WebKitWebDriver, and so MiniBrowser, with the
+        # environment as it stands.
+        saved = os.environ.get("GTK_THEME")
+        os.environ["GTK_THEME"] = "Adwaita:dark" if dark else "Adwaita"
+        try:
+            return _SeleniumSession(webdriver.WebKitGTK(options=options))
+        finally:
+            if saved is None:
+                del os.environ["GTK_THEME"]
+            else:
+                os.environ["GTK_THEME"] = saved
+
+
+class _FirefoxSession(Session):
+    def __init__(self, command):
+        self.process = subprocess.Popen(command, stdin=subprocess.PIPE, stdout=subprocess.PIPE,
+                                        text=True)
+
+    def _call(self, op, **arguments):
+        self.process.stdin.write(json.dumps({"op": op, **arguments}) + "\n")
+        self.process.stdin.flush()
+        reply = self.process.stdout.readline()
+        assert reply, f"firefox.mjs ended, status {self.process.wait()}"
+        reply = json.loads(reply)
+        if "error" in reply:
+            raise RuntimeError(f"firefox.mjs: {reply['error']}")
+        return reply["value"]
+
+    def goto(self, url):
+        self._call("goto", url=url)
+
+    def reload(self):
+        self._call("reload")
+
+    def run(self, body, *args):
+        return self._call("run", body=body, args=list(args))
+
+    def keys(self, keys):
+        self._call("keys", keys=list(keys))
+
+    def viewport(self, width, height):
+        self._call("viewport", width=width, height=height)
+
+    def screenshot(self, path):
+        self.run(PAINTED)
+        self._call("screenshot", path=path)
+
+    def close(self):
+        self.process.stdin.close()
+        self.process.wait(timeout=WAIT)
 
 
 class Firefox:
     name = "firefox"
 
     def __init__(self, node, helper, firefox):
-        self.command = [node, helper]
+        self.node = node
+        self.helper = helper
         self.firefox = firefox
 
-    def run(self, url, keys, two_digits=False, screenshot=None):
-        return self._helper({"url": url, "keys": keys, "twoDigits": two_digits,
-                             "screenshot": screenshot})
-
-    def figures(self, url):
-        return self._helper({"url": url, "figures": FIGURES})
-
-    def _helper(self, row):
-        done = subprocess.run(self.command + [json.dumps({**row, "firefox": self.firefox})],
-                              capture_output=True, text=True, timeout=120, check=False)
-        assert done.returncode == 0, f"firefox.mjs failed:\n{done.stderr}"
-        return json.loads(done.stdout.strip().splitlines()[-1])
+    def open(self, dark=False):
+        settings = json.dumps({"firefox": self.firefox, "dark": dark})
+        return _FirefoxSession([self.node, self.helper, settings])

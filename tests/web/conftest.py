@@ -2,17 +2,21 @@
 
     --page=DIR          the built page's folder (index.html, power.wasm, ...)
     --engine=NAME       chromium, firefox or webkit
-    --screenshots=DIR   where the engine's screenshot of the first row goes
+    --screenshots=DIR   where the engine's screenshots go
+    --trap-module=PATH  a module that writes n= and traps, for the page's
+                        report of a trap
     --minibrowser=PATH  WebKitGTK's MiniBrowser, for webkit
     --node=PATH, --firefox-helper=PATH, --firefox=PATH   for firefox
 
-The page is served from 127.0.0.1 on a free port for the session, and the
-server stops with it.
+Each test serves the page from 127.0.0.1 on a free port, with a server of
+its own that it can also make fail, and stop.
 """
 
 import functools
 import http.server
+import os
 import threading
+import time
 
 import pytest
 
@@ -23,26 +27,72 @@ def pytest_addoption(parser):
     parser.addoption("--page", required=True)
     parser.addoption("--engine", required=True, choices=["chromium", "firefox", "webkit"])
     parser.addoption("--screenshots", required=True)
+    parser.addoption("--trap-module")
     parser.addoption("--minibrowser")
     parser.addoption("--node")
     parser.addoption("--firefox-helper")
     parser.addoption("--firefox")
 
 
-class _QuietHandler(http.server.SimpleHTTPRequestHandler):
+class Site:
+    """The page's folder on a server of the test's own. Per file name:
+    missing (404), types (another Content-Type), bodies (other bytes),
+    delays (seconds before the answer)."""
+
+    def __init__(self, folder):
+        self.folder = folder
+        self.missing = set()
+        self.types = {}
+        self.bodies = {}
+        self.delays = {}
+        handler = functools.partial(_Handler, site=self, directory=folder)
+        self._server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), handler)
+        self._thread = threading.Thread(target=self._server.serve_forever, daemon=True)
+        self._thread.start()
+        self.url = f"http://127.0.0.1:{self._server.server_address[1]}/index.html"
+
+    def stop(self):
+        """The server is gone: its port refuses connections."""
+        if self._thread:
+            self._server.shutdown()
+            self._server.server_close()
+            self._thread.join()
+            self._thread = None
+
+
+class _Handler(http.server.SimpleHTTPRequestHandler):
+    def __init__(self, *args, site, **kwargs):
+        self.site = site
+        super().__init__(*args, **kwargs)
+
+    def send_head(self):
+        name = os.path.basename(self.path.split("?")[0])
+        time.sleep(self.site.delays.get(name, 0))
+        if name in self.site.missing:
+            self.send_error(404)
+            return None
+        if name in self.site.bodies:
+            body = self.site.bodies[name]
+            self.send_response(200)
+            self.send_header("Content-Type", self.guess_type(name))
+            self.send_header("Content-Length", str(len(body)))
+            self.end_headers()
+            self.wfile.write(body)
+            return None
+        return super().send_head()
+
+    def guess_type(self, path):
+        return self.site.types.get(os.path.basename(path), super().guess_type(path))
+
     def log_message(self, *_):
         pass
 
 
-@pytest.fixture(scope="session")
-def page_url(request):
-    handler = functools.partial(_QuietHandler, directory=request.config.getoption("--page"))
-    with http.server.ThreadingHTTPServer(("127.0.0.1", 0), handler) as server:
-        thread = threading.Thread(target=server.serve_forever, daemon=True)
-        thread.start()
-        yield f"http://127.0.0.1:{server.server_address[1]}/index.html"
-        server.shutdown()
-        thread.join()
+@pytest.fixture
+def site(request):
+    served = Site(request.config.getoption("--page"))
+    yield served
+    served.stop()
 
 
 @pytest.fixture(scope="session")

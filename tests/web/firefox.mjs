@@ -1,48 +1,63 @@
-// Runs one row of the page's tests in Firefox, headless, over WebDriver
-// BiDi (puppeteer-core; Debian's Firefox ESR needs no geckodriver for it).
-// Given a row as JSON on the command line, it prints what the page shows
-// once the program has ended, as JSON; given "figures", a function body,
-// what that gives once the first prompt shows.
+// Drives Firefox, headless, over WebDriver BiDi (puppeteer-core; Debian's
+// Firefox ESR needs no geckodriver for it), for browsers.py: given the
+// browser's settings as JSON on the command line, it takes one command a
+// line on standard input, as JSON, and answers each with one line of JSON,
+// {"value": ...} or {"error": "..."}.
+import { createInterface } from "node:readline";
 import puppeteer from "puppeteer-core";
 
-const row = JSON.parse(process.argv[2]);
+const settings = JSON.parse(process.argv[2]);
 const browser = await puppeteer.launch({
     browser: "firefox",
-    executablePath: row.firefox,
+    executablePath: settings.firefox,
     headless: true,
+    // 0 is the dark scheme, 1 the light one.
+    extraPrefsFirefox: { "layout.css.prefers-color-scheme.content-override": settings.dark ? 0 : 1 },
 });
-// Types the row's keys and gives what the page shows once the program ends.
-async function runRow(page) {
-    if (row.twoDigits) {
-        await page.click("#two-digits");
-        await page.waitForFunction(() => document.getElementById("console").textContent === "n=");
-    }
-    for (const key of row.keys) {  // typed wherever the page has put the focus
-        if (key === "Ctrl-D") {
-            await page.keyboard.down("Control");
-            await page.keyboard.press("d");
-            await page.keyboard.up("Control");
-        } else if (key === "Enter" || key === "Backspace") {
-            await page.keyboard.press(key);
-        } else {
-            await page.keyboard.type(key);
+const page = await browser.newPage();
+
+const commands = {
+    viewport: async ({ width, height }) => {
+        await page.setViewport({ width, height });
+    },
+    goto: async ({ url }) => {
+        await page.goto(url);
+    },
+    reload: async () => {
+        await page.reload();
+    },
+    // A function body, run in the page with its arguments; a promise it
+    // gives is waited for.
+    run: ({ body, args }) => page.evaluate(
+        (code, values) => new Function(code)(...values), body, args),
+    keys: async ({ keys }) => {
+        for (const key of keys) {
+            if (key === "Ctrl-D") {
+                await page.keyboard.down("Control");
+                await page.keyboard.press("d");
+                await page.keyboard.up("Control");
+            } else if (key === "Enter" || key === "Backspace") {
+                await page.keyboard.press(key);
+            } else {
+                await page.keyboard.type(key);
+            }
+        }
+    },
+    screenshot: async ({ path }) => {
+        await page.screenshot({ path });
+    },
+};
+
+const answer = (reply) => process.stdout.write(`${JSON.stringify(reply)}\n`);
+try {
+    for await (const text of createInterface({ input: process.stdin, crlfDelay: Infinity })) {
+        const command = JSON.parse(text);
+        try {
+            answer({ value: (await commands[command.op](command)) ?? null });
+        } catch (error) {
+            answer({ error: String(error?.stack ?? error) });
         }
     }
-    await page.waitForFunction(() => document.getElementById("status").textContent !== "");
-    if (row.screenshot) {
-        await page.screenshot({ path: row.screenshot });
-    }
-    const shown = (id) => page.$eval(`#${id}`, (element) => element.textContent);
-    return { console: await shown("console"), status: await shown("status") };
-}
-
-try {
-    const page = await browser.newPage();
-    await page.setViewport({ width: 800, height: 600 });
-    await page.goto(row.url);
-    await page.waitForFunction(() => document.getElementById("console").textContent === "n=");
-    const result = row.figures ? await page.evaluate(new Function(row.figures)) : await runRow(page);
-    console.log(JSON.stringify(result));
 } finally {
     await browser.close();
 }

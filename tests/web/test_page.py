@@ -1,12 +1,46 @@
-"""The page as a person uses it, in a real browser engine: keystrokes into
-the page, then exactly the console's text and the status once the program
-has ended."""
+"""The page as a person uses it, in a real browser engine: keystrokes and
+pastes into the page, then exactly the console's text and the status once
+the program has ended. #console is the current run's text; earlier runs
+stay in #history."""
 
 import os
+import pathlib
 
 import pytest
 
 MESSAGE = "Introduceti numere intregi pozitive"
+
+SHOWN = """
+const text = (id) => document.getElementById(id).textContent;
+return {console: text("console"), status: text("status"), history: text("history"),
+        state: document.getElementById("terminal").dataset.state};
+"""
+PROMPTED = """
+return document.getElementById("terminal").dataset.state === "running"
+    && document.getElementById("console").textContent === "n=";
+"""
+STATE_IS = 'return document.getElementById("terminal").dataset.state === arguments[0];'
+CLICK = "document.getElementById(arguments[0]).click();"
+# A paste as the browser delivers it: the text rides on the event. (A real
+# Ctrl-V needs the system clipboard, which headless engines do not share.)
+# Firefox takes the text from the event's older dataType and data members.
+PASTE = """
+const data = new DataTransfer();
+data.setData("text/plain", arguments[0]);
+document.activeElement.dispatchEvent(new ClipboardEvent("paste", {
+    clipboardData: data, dataType: "text/plain", data: arguments[0],
+    bubbles: true, cancelable: true}));
+"""
+
+
+def started(session, url):
+    session.goto(url)
+    session.wait(PROMPTED)
+
+
+def ended(session):
+    session.wait(STATE_IS, "ended")
+    return session.run(SHOWN)
 
 
 def row(name, keys, console, two_digits=False):
@@ -22,13 +56,224 @@ ROWS = [
     row("BackspaceCorrects", ["3", "Backspace", "2", "Enter", "10", "Enter"], "n=2\nm=10\n1024"),
     row("Overflow", ["10", "Enter", "400", "Enter"], "n=10\nm=400\ninf"),
     row("TwoExponentDigits", ["10", "Enter", "6", "Enter"], "n=10\nm=6\n1e+06", two_digits=True),
+    # Each character handed over alone (Ctrl-D after it), so that the
+    # program waits in every place that takes one: a function that Asyncify
+    # left out on the way there garbles the run or traps.
+    row("EachCharacterAlone", [key for c in " +1.5e+1 2" for key in (c, "Ctrl-D")] + ["Enter"],
+        "n= +1.5e+1 m=2\n225"),
 ]
 
 
 @pytest.mark.parametrize("keys, console, two_digits", ROWS)
-def test_the_page_answers_as_a_terminal_would(engine, page_url, screenshots, keys, console,
-                                              two_digits, request):
-    first = request.node.callspec.id == "Power"
-    screenshot = os.path.join(screenshots, f"{engine.name}.png") if first else None
-    shown = engine.run(page_url, keys, two_digits=two_digits, screenshot=screenshot)
-    assert shown == {"console": console, "status": "status 0"}
+def test_the_page_answers_as_a_terminal_would(engine, site, keys, console, two_digits):
+    with engine.open() as session:
+        started(session, site.url)
+        if two_digits:
+            session.run(CLICK, "two-digits")
+            session.wait(PROMPTED)
+        session.keys(keys)
+        shown = ended(session)
+    assert (shown["console"], shown["status"]) == (console, "status 0")
+
+
+def test_a_pasted_number_of_a_million_digits_is_read_whole(engine, site):
+    # 10^1000000 · 10^-1000000 is 1 exactly, however long: 1 cubed is 1.
+    number = "1" + "0" * 1_000_000 + "e-1000000"
+    with engine.open() as session:
+        started(session, site.url)
+        session.run(PASTE, number)
+        session.keys(["Enter", "3", "Enter"])
+        shown = ended(session)
+    assert shown["console"] == f"n={number}\nm=3\n1"
+    assert shown["status"] == "status 0"
+
+
+def test_a_paste_of_lines_hands_each_over_and_keeps_the_rest_to_edit(engine, site):
+    with engine.open() as session:
+        started(session, site.url)
+        session.run(PASTE, "2\r\n1")  # as copied on Windows
+        session.keys(["0", "Enter"])
+        shown = ended(session)
+    assert shown["console"] == "n=2\nm=10\n1024"
+
+
+def test_an_enter_too_many_keeps_the_answer_on_the_page(engine, site):
+    with engine.open() as session:
+        started(session, site.url)
+        session.keys(["2 10", "Enter"])
+        session.wait(STATE_IS, "ended")
+        session.keys(["Enter"])  # on "Run again", where the focus now is
+        session.wait(PROMPTED)
+        shown = session.run(SHOWN)
+        assert shown["history"] == "n=2 10\nm=1024\n[status 0]"
+        session.run(CLICK, "clear")
+        assert session.run(SHOWN)["history"] == ""
+        session.keys(["3", "Enter", "2", "Enter"])  # the new run goes on
+        assert ended(session)["console"] == "n=3\nm=2\n9"
+
+
+def test_what_was_typed_is_set_apart_from_what_the_program_wrote(engine, site):
+    with engine.open() as session:
+        started(session, site.url)
+        session.keys(["7", "Enter", "2"])
+        session.run(CLICK, "end")
+        shown = ended(session)
+        parts = session.run("""
+            const style = (node) => getComputedStyle(node);
+            const console = document.getElementById("console");
+            const typed = [...console.querySelectorAll(".typed")];
+            return {typed: typed.map((span) => span.textContent),
+                    looks: typed.map((span) => [style(span).color, style(span).fontWeight]),
+                    program: [style(console).color, style(console).fontWeight]};""")
+    assert shown["console"] == "n=7\nm=249"
+    assert parts["typed"] == ["7\n", "2"]
+    assert all(look != parts["program"] for look in parts["looks"])
+
+
+def test_a_change_of_the_setting_while_a_run_waits_says_so_and_keeps_it(engine, site):
+    with engine.open() as session:
+        started(session, site.url)
+        session.keys(["2", "Enter"])
+        session.run(CLICK, "two-digits")
+        session.wait(PROMPTED)
+        during = session.run(SHOWN)
+        session.keys(["10", "Enter", "6", "Enter"])
+        shown = ended(session)
+    assert during["status"] == \
+        "A new run, with two exponent digits; the one before is kept above."
+    assert during["history"] == "n=2\nm=\n[stopped: the setting changed]"
+    assert (shown["console"], shown["status"]) == ("n=10\nm=6\n1e+06", "status 0")
+
+
+def test_two_quick_changes_of_the_setting_leave_one_run(engine, site):
+    with engine.open() as session:
+        started(session, site.url)
+        session.run("""
+            const box = document.getElementById("two-digits");
+            box.click();
+            return Promise.resolve().then(() => box.click());""")
+        session.wait(PROMPTED)
+        session.keys(["10", "Enter", "6", "Enter"])
+        shown = ended(session)
+    assert (shown["console"], shown["history"]) == ("n=10\nm=6\n1e+006", "")
+
+
+def broken(name, fault, said):
+    return pytest.param(fault, said, id=name)
+
+
+@pytest.mark.parametrize("fault, said", [
+    broken("Missing", lambda site: site.missing.add("power.wasm"),
+           "power.wasm could not be loaded: the server answered 404"),
+    broken("NotAModule", lambda site: site.bodies.update({"power.wasm": b"<!doctype html>"}),
+           "power.wasm is damaged"),
+    broken("WrongModule", lambda site: site.bodies.update({"power.wasm": b"\0asm\1\0\0\0"}),
+           "power.wasm does not fit this page"),
+])
+def test_a_module_that_cannot_run_is_said_and_nothing_takes_typing(engine, site, fault, said):
+    fault(site)
+    with engine.open() as session:
+        session.goto(site.url)
+        session.wait(STATE_IS, "failed")
+        session.keys(["2", "Enter"])
+        shown = session.run(SHOWN)
+        controls = session.run("""
+            return ["line", "end", "two-digits"].map((id) => document.getElementById(id).disabled)
+                .concat(document.getElementById("again").hidden);""")
+    assert shown["status"].startswith(said), shown["status"]
+    assert shown["console"] == ""
+    assert controls == [True, True, True, True]
+
+
+def test_a_module_served_with_another_type_still_runs(engine, site):
+    site.types["power.wasm"] = "application/octet-stream"
+    with engine.open() as session:
+        started(session, site.url)
+        session.keys(["2", "Enter", "10", "Enter"])
+        assert ended(session)["console"] == "n=2\nm=10\n1024"
+
+
+def test_while_it_loads_the_page_says_so_and_takes_no_typing(engine, site):
+    site.delays["power.wasm"] = 2
+    with engine.open() as session:
+        session.goto(site.url)
+        loading = session.run(SHOWN)
+        session.keys(["2", "Enter"])
+        session.wait(PROMPTED)
+        session.keys(["2", "Enter", "10", "Enter"])
+        shown = ended(session)
+    assert (loading["state"], loading["status"]) == ("loading", "Loading power…")
+    assert shown["console"] == "n=2\nm=10\n1024"
+
+
+def test_a_trap_ends_the_run_with_its_reason(engine, site, request):
+    site.bodies["power.wasm"] = pathlib.Path(request.config.getoption("--trap-module")).read_bytes()
+    with engine.open() as session:
+        session.goto(site.url)
+        shown = ended(session)
+    assert shown["console"] == "n="
+    assert shown["status"].startswith("power stopped: RuntimeError"), shown["status"]
+
+
+def test_opened_as_a_file_it_runs_without_a_server(engine, request):
+    url = pathlib.Path(request.config.getoption("--page"), "index.html").resolve().as_uri()
+    with engine.open() as session:
+        started(session, url)
+        session.keys(["2", "Enter", "10", "Enter"])
+        assert ended(session)["console"] == "n=2\nm=10\n1024"
+
+
+def test_after_one_visit_it_runs_offline(engine, site):
+    with engine.open() as session:
+        started(session, site.url)
+        session.run("return navigator.serviceWorker.ready.then(() => true);")
+        session.wait("return navigator.serviceWorker.controller !== null;")
+        site.stop()
+        session.reload()
+        session.wait(PROMPTED)
+        session.keys(["2", "Enter", "10", "Enter"])
+        assert ended(session)["console"] == "n=2\nm=10\n1024"
+
+
+# The terminal, its edge against the page, the typed text and the status.
+LOOKS = """
+document.documentElement.style.zoom = arguments[0];
+const style = (id) => getComputedStyle(document.getElementById(id));
+return {dark: matchMedia("(prefers-color-scheme: dark)").matches,
+        overflow: document.documentElement.scrollWidth > document.documentElement.clientWidth,
+        page: getComputedStyle(document.body).backgroundColor,
+        edge: style("terminal").borderTopColor,
+        terminal: style("terminal").backgroundColor,
+        typed: getComputedStyle(document.querySelector(".typed")).color,
+        text: style("terminal").color};
+"""
+
+
+def contrast(first, second):
+    """WCAG's contrast ratio of two colours given as rgb(...) or rgba(...)."""
+    def luminance(colour):
+        channels = [int(part) / 255 for part in colour[colour.index("(") + 1:-1].split(",")[:3]]
+        linear = [c / 12.92 if c <= 0.04045 else ((c + 0.055) / 1.055) ** 2.4 for c in channels]
+        return 0.2126 * linear[0] + 0.7152 * linear[1] + 0.0722 * linear[2]
+    lighter, darker = sorted((luminance(first), luminance(second)), reverse=True)
+    return (lighter + 0.05) / (darker + 0.05)
+
+
+@pytest.mark.parametrize("scheme", ["light", "dark"])
+@pytest.mark.parametrize("width, zoom", [(1280, 1), (360, 1), (1280, 2)])
+def test_it_fits_the_screen_and_shows_its_parts_in_either_scheme(engine, site, screenshots,
+                                                                  scheme, width, zoom):
+    with engine.open(dark=scheme == "dark") as session:
+        session.viewport(width, 800)
+        started(session, site.url)
+        session.keys(["2", "Enter", "10", "Enter"])
+        session.wait(STATE_IS, "ended")
+        session.keys(["Enter", "7", "Enter"])  # one run above, one waiting
+        looks = session.run(LOOKS, str(zoom))
+        session.screenshot(os.path.join(screenshots, f"{engine.name}-{width}-{zoom}x-{scheme}.png"))
+    if looks["dark"] != (scheme == "dark"):
+        pytest.skip(f"{engine.name} here does not take the {scheme} scheme from its driver")
+    assert not looks["overflow"]
+    assert contrast(looks["edge"], looks["page"]) >= 3, looks
+    assert contrast(looks["text"], looks["terminal"]) >= 7, looks
+    assert contrast(looks["typed"], looks["terminal"]) >= 7, looks
