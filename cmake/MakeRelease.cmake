@@ -160,8 +160,10 @@ if(NOT CPACK_POWER_RPM_ARCHITECTURE STREQUAL "-")
     file(COPY ${source_dir}/README.md ${source_dir}/CHANGELOG.md
         DESTINATION ${rpm_files}/usr/share/doc/power)
     power_normalise_tree(${rpm_files} ${epoch})
+    # The package owns the folders it makes, so that removing it removes them.
     string(CONCAT rpm_file_list "%attr(0755,-,-) ${program_path}\n${manual_path}\n"
-        "%license /usr/share/licenses/power/LICENSE\n"
+        "%dir /usr/share/licenses/power\n%license /usr/share/licenses/power/LICENSE\n"
+        "%dir /usr/share/doc/power\n"
         "%doc /usr/share/doc/power/README.md\n%doc /usr/share/doc/power/CHANGELOG.md")
     # rpm's summaries begin with a capital, Debian's need not.
     string(SUBSTRING "${CPACK_PACKAGE_DESCRIPTION_SUMMARY}" 0 1 first)
@@ -192,9 +194,16 @@ if(NOT CPACK_POWER_RPM_ARCHITECTURE STREQUAL "-")
 endif()
 
 # The sources: the commit the release was configured at, which must still
-# be what the tracked files hold. git archive is given every setting that
-# would change its bytes, so that any clone gives the same tarball.
+# be the checkout's, with what the tracked files hold. git archive is given
+# every setting that would change its bytes, so that any clone gives the
+# same tarball.
 if(CPACK_POWER_GIT)
+    execute_process(COMMAND ${CPACK_POWER_GIT} -C ${source_dir} rev-parse --verify HEAD
+        OUTPUT_VARIABLE head OUTPUT_STRIP_TRAILING_WHITESPACE)
+    if(NOT head STREQUAL CPACK_POWER_COMMIT)
+        message(FATAL_ERROR "The release was configured at commit ${CPACK_POWER_COMMIT}, but "
+            "${source_dir} is now at ${head}: configure it again")
+    endif()
     execute_process(COMMAND ${CPACK_POWER_GIT} -C ${source_dir} status --porcelain
         --untracked-files=no OUTPUT_VARIABLE changes)
     if(NOT changes STREQUAL "")
@@ -204,7 +213,7 @@ if(CPACK_POWER_GIT)
     set(source_tarball ${work}/power-${version}.tar.gz)
     execute_process(
         COMMAND ${CPACK_POWER_GIT} -C ${source_dir} -c tar.umask=022 -c core.autocrlf=false
-                -c core.eol=lf archive --format=tar --prefix=power-${version}/ HEAD
+                -c core.eol=lf archive --format=tar --prefix=power-${version}/ ${CPACK_POWER_COMMIT}
         COMMAND gzip -9n
         OUTPUT_FILE ${source_tarball} RESULT_VARIABLE statuses)
     if(NOT statuses MATCHES "^0(;0)*$")

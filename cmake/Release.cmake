@@ -24,6 +24,9 @@ if(POWER_GIT AND EXISTS ${PROJECT_SOURCE_DIR}/.git)
             "${PROJECT_SOURCE_DIR} have changes (git status lists them): commit or stash them")
     endif()
     set(CPACK_POWER_GIT ${POWER_GIT})
+    execute_process(COMMAND ${POWER_GIT} -C ${PROJECT_SOURCE_DIR} rev-parse --verify HEAD
+        OUTPUT_VARIABLE CPACK_POWER_COMMIT OUTPUT_STRIP_TRAILING_WHITESPACE
+        COMMAND_ERROR_IS_FATAL ANY)
 else()
     message(STATUS "Not a git checkout: the release has no source tarball, which is a commit")
 endif()

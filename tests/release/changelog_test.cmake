@@ -1,7 +1,8 @@
 # Checks how a release is dated from its changelog entry:
 #   cmake -P changelog_test.cmake
 # The seconds are GNU date's (`date -u -d DATE +%s`), around the leap days
-# of 2000 (a leap year) and 2100 (none), and at the ends of a year.
+# of 2000 (a leap year) and 2100 (none), and at the ends of a year; each
+# count of days also turns back into its date.
 
 include(${CMAKE_CURRENT_LIST_DIR}/../../cmake/Changelog.cmake)
 
@@ -21,6 +22,12 @@ foreach(row IN ITEMS "1970-01-01 0" "1999-12-31 946598400" "2000-02-29 951782400
     math(EXPR seconds "${days} * 86400")
     if(NOT seconds EQUAL expected)
         message(SEND_ERROR "${row}: ${seconds} seconds, not ${expected}")
+    endif()
+    power_date_from_days(${days} back)  # and back again
+    if(NOT (back_YEAR EQUAL CMAKE_MATCH_1 AND back_MONTH EQUAL CMAKE_MATCH_2
+            AND back_DAY EQUAL CMAKE_MATCH_3))
+        message(SEND_ERROR "${row}: ${days} days turn back into "
+            "${back_YEAR}-${back_MONTH}-${back_DAY}")
     endif()
 endforeach()
 
@@ -52,6 +59,17 @@ foreach(older_date IN ITEMS 2027-01-02 2027-01-03)
     if(status EQUAL 0 OR NOT error MATCHES "1.0.0 is dated ${older_date}")
         message(SEND_ERROR "1.0.0 dated ${older_date}, below 2.0.0 of 2027-01-02, was read: "
             "${error}")
+    endif()
+endforeach()
+# A date that is no day of the calendar stops the reading.
+foreach(date IN ITEMS 2026-13-01 2026-00-10 2026-02-30 2026-02-29 2026-04-31 2026-12-00
+        2026-12-32)
+    file(WRITE ${changelog} "# Changelog\n\n## 1.0.0 - ${date}\n\n- First.\n")
+    execute_process(COMMAND ${CMAKE_COMMAND} -DREAD=${changelog} -P ${CMAKE_CURRENT_LIST_FILE}
+        RESULT_VARIABLE status ERROR_VARIABLE error)
+    string(REGEX REPLACE "[ \n]+" " " error "${error}")
+    if(status EQUAL 0 OR NOT error MATCHES "1.0.0 is dated ${date}, which is no date")
+        message(SEND_ERROR "1.0.0 dated ${date} was read: ${error}")
     endif()
 endforeach()
 file(REMOVE ${changelog})
