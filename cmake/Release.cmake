@@ -50,29 +50,22 @@ endif()
 set(CPACK_POWER_MAINTAINER "${POWER_MAINTAINER}")
 
 # The platform, by the Debian multiarch tuple of the libraries the compiler
-# links (which tells armhf from armel, where the CPU alone does not): its
-# Debian architecture for the .deb, rpm's name for the .rpm ("-": rpm has
-# none), and the name its users know for the binary tarball. A platform not
-# in this table gets no release, rather than one under another's name.
-set(power_platforms
-    "x86_64-linux-gnu amd64 x86_64 x86_64"
-    "aarch64-linux-gnu arm64 aarch64 aarch64"
-    "arm-linux-gnueabihf armhf armv7hl armhf"
-    "arm-linux-gnueabi armel - armel"
-    "i386-linux-gnu i386 i686 i686"
-    "mips64el-linux-gnuabi64 mips64el - mips64el"
-    "powerpc64le-linux-gnu ppc64el ppc64le ppc64le"
-    "riscv64-linux-gnu riscv64 riscv64 riscv64"
-    "s390x-linux-gnu s390x s390x s390x")
+# links, in packaging/platforms: its Debian architecture for the .deb, rpm's
+# name for the .rpm ("-": rpm has none), and the name its users know for the
+# binary tarball. A platform not in that table gets no release, rather than
+# one under another's name.
+set(power_platform_table ${PROJECT_SOURCE_DIR}/packaging/platforms)
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${power_platform_table})
+file(STRINGS ${power_platform_table} power_platforms REGEX "^[^#]")
 set(power_tuples "")
 foreach(platform IN LISTS power_platforms)
-    string(REPLACE " " ";" platform "${platform}")
-    list(GET platform 0 tuple)
+    string(REGEX REPLACE "[ \t]+" ";" platform "${platform}")
+    list(GET platform 1 tuple)
     string(APPEND power_tuples " ${tuple}")
     if(tuple STREQUAL "${CMAKE_LIBRARY_ARCHITECTURE}")
-        list(GET platform 1 CPACK_POWER_DEB_ARCHITECTURE)
-        list(GET platform 2 CPACK_POWER_RPM_ARCHITECTURE)
-        list(GET platform 3 power_cpu)
+        list(GET platform 2 CPACK_POWER_DEB_ARCHITECTURE)
+        list(GET platform 3 CPACK_POWER_RPM_ARCHITECTURE)
+        list(GET platform 4 power_cpu)
         set(CPACK_POWER_SYSTEM linux-${power_cpu})
     endif()
 endforeach()
