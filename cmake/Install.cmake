@@ -5,8 +5,8 @@
 #
 # Packing (`cpack -G External`, the package step of the windows, wasi, web,
 # release and linux-* presets) stages that installation, stripped, and
-# makes the Windows zip (MakeWindowsZip.cmake), the WASI module and the
-# page's zip (MakeWasiModule.cmake) or, in a build configured with
+# makes the Windows zip and installer (MakeWindowsZip.cmake), the WASI
+# module, its npm package and the page's zip (MakeWasiModule.cmake) or, in a build configured with
 # POWER_RELEASE, the Linux release artifacts (Release.cmake).
 
 include(GNUInstallDirs)
@@ -51,6 +51,10 @@ exponent with six significant digits. Anything else gets one fixed message.")
         set(CPACK_POWER_MANUAL ${PROJECT_BINARY_DIR}/power.1)
     elseif(POWER_WASI)
         set(CPACK_EXTERNAL_PACKAGE_SCRIPT ${PROJECT_SOURCE_DIR}/cmake/MakeWasiModule.cmake)
+        # npm packs the module for node; its cache is the build's, not ~/.npm.
+        find_program(POWER_NPM npm)
+        set(CPACK_POWER_NPM ${POWER_NPM})
+        set(CPACK_POWER_NPM_CACHE ${PROJECT_BINARY_DIR}/npm-cache)
         if(POWER_BUILD_WEB)
             set(CPACK_POWER_WEB_DIR ${PROJECT_BINARY_DIR}/web)
         endif()

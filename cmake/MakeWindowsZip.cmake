@@ -2,9 +2,11 @@
 # installed the stripped build in its staging folder (power-<version>-win64):
 # adds the manual page rendered as plain text (manual.txt, by groff), gives
 # every text file Windows' line ends, and zips the folder as
-# power-<version>-win64.zip (Archives.cmake).
+# power-<version>-win64.zip (Archives.cmake); then makes the installer of
+# the same files, power-<version>-win64.msi (MakeWindowsInstaller.cmake).
 
 include(${CMAKE_CURRENT_LIST_DIR}/Archives.cmake)
+include(${CMAKE_CURRENT_LIST_DIR}/MakeWindowsInstaller.cmake)
 set(folder ${CPACK_TEMPORARY_DIRECTORY})
 
 # grotty's -c -b -o -u: no escape sequences and no overstriking, only
@@ -27,4 +29,6 @@ endforeach()
 get_filename_component(top ${folder} NAME)
 set(zip ${CPACK_TOPLEVEL_DIRECTORY}/${top}.zip)
 power_make_zip(${folder} ${CPACK_POWER_SOURCE_DATE_EPOCH} ${zip})
-set(CPACK_EXTERNAL_BUILT_PACKAGES ${zip})
+set(msi ${CPACK_TOPLEVEL_DIRECTORY}/${top}.msi)
+power_make_msi(${folder} ${CPACK_PACKAGE_VERSION} ${CPACK_POWER_SOURCE_DATE_EPOCH} ${msi})
+set(CPACK_EXTERNAL_BUILT_PACKAGES ${zip} ${msi})

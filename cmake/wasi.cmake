@@ -1,7 +1,7 @@
 # Cross-builds power.wasm for WASI (wasm32-wasi) with clang and Debian's
 # wasm32 toolchain: wasi-libc, libc++-14-dev-wasm32 and
 # libclang-rt-14-dev-wasm32. The programs, the tests too, run under node's
-# WASI (cmake/wasi-run.mjs), which CMake uses for every test.
+# WASI (packaging/npm/wasi-run.mjs), which CMake uses for every test.
 #
 # Debian's libc++ for wasm32 is built without exceptions, so everything is
 # compiled without them too. CMake 3.25 has no WASI platform: the system is
@@ -22,4 +22,4 @@ set(POWER_CXX_EXCEPTIONS OFF)
 set(POWER_WASI ON)
 
 find_program(POWER_NODE node REQUIRED)
-set(CMAKE_CROSSCOMPILING_EMULATOR ${POWER_NODE} --no-warnings ${CMAKE_CURRENT_LIST_DIR}/wasi-run.mjs)
+set(CMAKE_CROSSCOMPILING_EMULATOR ${POWER_NODE} ${CMAKE_CURRENT_LIST_DIR}/../packaging/npm/wasi-run.mjs)
