@@ -6,8 +6,9 @@
 # Packing (`cpack -G External`, the package step of the windows, wasi, web,
 # release and linux-* presets) stages that installation, stripped, and
 # makes the Windows zip and installer (MakeWindowsZip.cmake), the WASI
-# module, its npm package and the page's zip (MakeWasiModule.cmake) or, in a build configured with
-# POWER_RELEASE, the Linux release artifacts (Release.cmake).
+# module, its npm package and the page's zip (MakeWasiModule.cmake) or, in
+# a build configured with POWER_RELEASE, the Linux release artifacts
+# (Release.cmake).
 
 include(GNUInstallDirs)
 

@@ -13,6 +13,8 @@
 # Also a script, for a package of another version from the same files:
 #   cmake -DFOLDER=... -DVERSION=... -DEPOCH=... -DMSI=... -P MakeWindowsInstaller.cmake
 
+include(${CMAKE_CURRENT_LIST_DIR}/Archives.cmake)
+
 # Made once for power: its codes are made from this one and a name (a
 # UUID of version 5), and its upgrade code is this one for good.
 set(power_msi_namespace 9d3eae0a-518a-46de-b54f-8a8894ef4a86)
@@ -75,7 +77,7 @@ function(power_make_msi folder version epoch msi)
     set(sequence "INSERT INTO `InstallExecuteSequence` (`Action`, `Sequence`) VALUES")
 
     # The files' times go into the cabinet.
-    execute_process(COMMAND find ${folder} -exec touch -h -d @${epoch} -- {} +)
+    power_normalise_tree(${folder} ${epoch})
     # The clock stopped at EPOCH, in faketime's form for it.
     set(saved_epoch "$ENV{SOURCE_DATE_EPOCH}")
     set(ENV{SOURCE_DATE_EPOCH} ${epoch})
