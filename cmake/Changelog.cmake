@@ -5,8 +5,14 @@
 
 # power_read_changelog(FILE PREFIX): sets PREFIX_COUNT and, for each entry I
 # from 0, newest first, PREFIX_I_VERSION, PREFIX_I_DATE, PREFIX_I_DAYS (the
-# date as days since 1970-01-01) and PREFIX_I_ITEMS (the items' text, as it
-# stands in the file).
+# date as days since 1970-01-01), PREFIX_I_TIME (its time, below) and
+# PREFIX_I_ITEMS (the items' text, as it stands in the file).
+#
+# An entry's time, in seconds since 1970, is its day's midnight, UTC, plus a
+# minute for each entry below it on the same day: two releases of one day
+# are then told apart wherever a time is compared (a Debian changelog, which
+# wants each entry newer than the last; a web server's Last-Modified), and
+# the time still comes from the file alone.
 function(power_read_changelog file prefix)
     file(READ ${file} rest)
     set(count 0)
@@ -40,18 +46,33 @@ function(power_read_changelog file prefix)
         string(SUBSTRING "${section}" ${heading_end} -1 items)
         string(STRIP "${items}" items)
         set(${entry}_ITEMS "${items}" PARENT_SCOPE)
-        # Newest first, a day at least between two: a package's changelog
-        # may not date a version on or before the one below it.
-        if(count GREATER 0 AND NOT days LESS newer_days)
-            message(FATAL_ERROR "${file}: ${version} is dated ${date}, which is not before "
+        # Newest first: a version may share its day with the one above it,
+        # but not come after it.
+        if(count GREATER 0 AND days GREATER newer_days)
+            message(FATAL_ERROR "${file}: ${version} is dated ${date}, which is after "
                 "the date of the version above it")
         endif()
+        set(entry_${count}_days ${days})
         set(newer_days ${days})
         math(EXPR count "${count} + 1")
     endwhile()
     if(count EQUAL 0)
         message(FATAL_ERROR "${file} has no \"## VERSION - YYYY-MM-DD\" entry")
     endif()
+    # The times, from the oldest entry up.
+    set(minutes 0)
+    set(index ${count})
+    while(index GREATER 0)
+        math(EXPR index "${index} - 1")
+        math(EXPR below "${index} + 1")
+        if(below LESS count AND entry_${index}_days EQUAL entry_${below}_days)
+            math(EXPR minutes "${minutes} + 1")
+        else()
+            set(minutes 0)
+        endif()
+        math(EXPR time "${entry_${index}_days} * 86400 + ${minutes} * 60")
+        set(${prefix}_${index}_TIME ${time} PARENT_SCOPE)
+    endwhile()
     set(${prefix}_COUNT ${count} PARENT_SCOPE)
 endfunction()
 

@@ -71,6 +71,13 @@ foreach(index RANGE ${last})
     math(EXPR month "${CMAKE_MATCH_2} - 1")
     list(GET months ${month} month)
     set(day ${CMAKE_MATCH_3})
+    # The entry's time of day, which tells two releases of one day apart.
+    math(EXPR minutes "(${${entry}_TIME} - ${${entry}_DAYS} * 86400) / 60")
+    math(EXPR hours "${minutes} / 60")
+    math(EXPR minutes "${minutes} % 60")
+    string(REGEX REPLACE "^(.)$" "0\\1" hours "${hours}")
+    string(REGEX REPLACE "^(.)$" "0\\1" minutes "${minutes}")
+    set(time "${hours}:${minutes}:00")
     # Debian: "  * " items, continued at four spaces; rpm: "- " items as
     # they stand.
     string(REGEX REPLACE "\n- " "\n  * " items "\n${${entry}_ITEMS}")
@@ -78,7 +85,7 @@ foreach(index RANGE ${last})
     string(SUBSTRING "${items}" 1 -1 items)
     string(APPEND debian_changelog
         "power (${${entry}_VERSION}) unstable; urgency=medium\n\n${items}\n\n"
-        " -- ${maintainer}  ${weekday}, ${day} ${month} ${year} 00:00:00 +0000\n\n")
+        " -- ${maintainer}  ${weekday}, ${day} ${month} ${year} ${time} +0000\n\n")
     string(APPEND rpm_changelog "* ${weekday} ${month} ${day} ${year} ${maintainer} - "
         "${${entry}_VERSION}-1\n${${entry}_ITEMS}\n\n")
 endforeach()

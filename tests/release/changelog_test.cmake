@@ -37,7 +37,7 @@ file(WRITE ${changelog} "# Changelog\n\nText.\n\n## 2.0.0 - 2027-01-02\n\n- New;
     "  Continued.\n\n## 1.0.0 - 2026-12-20\n\n- First.\n")
 power_read_changelog(${changelog} entry)
 foreach(check IN ITEMS "COUNT=2" "0_VERSION=2.0.0" "0_DATE=2027-01-02" "0_DAYS=20820"
-        "1_VERSION=1.0.0" "1_DAYS=20807" "1_ITEMS=- First.")
+        "0_TIME=1798848000" "1_VERSION=1.0.0" "1_DAYS=20807" "1_ITEMS=- First.")
     string(REGEX MATCH "^([^=]+)=(.*)$" check "${check}")
     if(NOT "${entry_${CMAKE_MATCH_1}}" STREQUAL "${CMAKE_MATCH_2}")
         message(SEND_ERROR "entry_${CMAKE_MATCH_1} is \"${entry_${CMAKE_MATCH_1}}\", "
@@ -48,19 +48,30 @@ if(NOT entry_0_ITEMS STREQUAL "- New; better.\n  Continued.")
     message(SEND_ERROR "the first entry's items are \"${entry_0_ITEMS}\"")
 endif()
 
-# A version dated on or before the one below it stops the reading.
-foreach(older_date IN ITEMS 2027-01-02 2027-01-03)
-    file(WRITE ${changelog} "# Changelog\n\n## 2.0.0 - 2027-01-02\n\n- New.\n\n"
-        "## 1.0.0 - ${older_date}\n\n- First.\n")
-    execute_process(COMMAND ${CMAKE_COMMAND} -DREAD=${changelog} -P ${CMAKE_CURRENT_LIST_FILE}
-        RESULT_VARIABLE status ERROR_VARIABLE error)
-    # CMake wraps a message wherever the path's length puts a line's end.
-    string(REGEX REPLACE "[ \n]+" " " error "${error}")
-    if(status EQUAL 0 OR NOT error MATCHES "1.0.0 is dated ${older_date}")
-        message(SEND_ERROR "1.0.0 dated ${older_date}, below 2.0.0 of 2027-01-02, was read: "
-            "${error}")
+# Releases may share a day, each a minute after the one below it; a
+# version dated after the one above it stops the reading.
+file(WRITE ${changelog} "# Changelog\n\n## 1.0.2 - 2026-12-21\n\n- Third.\n\n"
+    "## 1.0.1 - 2026-12-21\n\n- Second.\n\n## 1.0.0 - 2026-12-21\n\n- First.\n\n"
+    "## 0.9.0 - 2026-12-20\n\n- Before.\n")
+power_read_changelog(${changelog} entry)
+foreach(check IN ITEMS "0_TIME=1797811320" "1_TIME=1797811260" "2_TIME=1797811200"
+        "3_TIME=1797724800")
+    string(REGEX MATCH "^([^=]+)=(.*)$" check "${check}")
+    if(NOT "${entry_${CMAKE_MATCH_1}}" STREQUAL "${CMAKE_MATCH_2}")
+        message(SEND_ERROR "entry_${CMAKE_MATCH_1} is \"${entry_${CMAKE_MATCH_1}}\", "
+            "not \"${CMAKE_MATCH_2}\"")
     endif()
 endforeach()
+file(WRITE ${changelog} "# Changelog\n\n## 2.0.0 - 2027-01-02\n\n- New.\n\n"
+    "## 1.0.0 - 2027-01-03\n\n- First.\n")
+execute_process(COMMAND ${CMAKE_COMMAND} -DREAD=${changelog} -P ${CMAKE_CURRENT_LIST_FILE}
+    RESULT_VARIABLE status ERROR_VARIABLE error)
+# CMake wraps a message wherever the path's length puts a line's end.
+string(REGEX REPLACE "[ \n]+" " " error "${error}")
+if(status EQUAL 0 OR NOT error MATCHES "1.0.0 is dated 2027-01-03, which is after")
+    message(SEND_ERROR "1.0.0 dated 2027-01-03, below 2.0.0 of 2027-01-02, was read: "
+        "${error}")
+endif()
 # A date that is no day of the calendar stops the reading.
 foreach(date IN ITEMS 2026-13-01 2026-00-10 2026-02-30 2026-02-29 2026-04-31 2026-12-00
         2026-12-32)
