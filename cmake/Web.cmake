@@ -1,6 +1,7 @@
 # The page in web/, for the WASI build with POWER_BUILD_WEB, in ${build}/web:
-# its HTML, CSS and JavaScript, its service worker (named for the version),
-# its manifest and icon, the license, and power.wasm: the program with the
+# its HTML (which shows the version), CSS and JavaScript, its service worker
+# (which keeps the page's files, each with its hash), its manifest and icon,
+# the license, and power.wasm: the program with the
 # page's Asyncify save area, made able to wait for typing (binaryen's
 # Asyncify, on fd_read alone) and optimised for size; and power-wasm.js, the
 # same bytes as a script for the page opened as a file.
@@ -45,8 +46,7 @@ add_custom_command(OUTPUT ${power_web_dir}/power-wasm.js
             ${power_web_dir}/power.wasm ${power_web_dir}/power-wasm.js
     DEPENDS ${power_web_dir}/power.wasm ${PROJECT_SOURCE_DIR}/cmake/wasm-to-script.mjs
     VERBATIM)
-foreach(source IN ITEMS web/index.html web/power.css web/power.js web/manifest.webmanifest
-        web/icon.svg LICENSE)
+foreach(source IN ITEMS web/power.css web/power.js web/manifest.webmanifest web/icon.svg LICENSE)
     get_filename_component(name ${source} NAME)
     add_custom_command(OUTPUT ${power_web_dir}/${name}
         COMMAND ${CMAKE_COMMAND} -E copy ${PROJECT_SOURCE_DIR}/${source} ${power_web_dir}/${name}
@@ -54,6 +54,19 @@ foreach(source IN ITEMS web/index.html web/power.css web/power.js web/manifest.w
         VERBATIM)
     list(APPEND power_web_files ${power_web_dir}/${name})
 endforeach()
-configure_file(${PROJECT_SOURCE_DIR}/web/service-worker.js.in ${power_web_dir}/service-worker.js
-    @ONLY)
+configure_file(${PROJECT_SOURCE_DIR}/web/index.html ${power_web_dir}/index.html @ONLY)
+
+# What a visit fetches, which the service worker keeps: the one list of the
+# page's files, which the worker is written from.
+set(power_page_files index.html power.css power.js power.wasm manifest.webmanifest icon.svg)
+list(TRANSFORM power_page_files PREPEND ${power_web_dir}/ OUTPUT_VARIABLE power_page_paths)
+add_custom_command(OUTPUT ${power_web_dir}/service-worker.js
+    COMMAND ${POWER_NODE} ${PROJECT_SOURCE_DIR}/cmake/service-worker.mjs
+            ${PROJECT_SOURCE_DIR}/web/service-worker.js.in ${power_web_dir}/service-worker.js
+            ${power_web_dir} ${power_page_files}
+    DEPENDS ${power_page_paths} ${PROJECT_SOURCE_DIR}/web/service-worker.js.in
+            ${PROJECT_SOURCE_DIR}/cmake/service-worker.mjs
+    COMMENT "Writing the service worker, with the hashes of the page's files"
+    VERBATIM)
+list(APPEND power_web_files ${power_web_dir}/service-worker.js)
 add_custom_target(web ALL DEPENDS ${power_web_files})

@@ -475,7 +475,22 @@
     });
 
     // Offline after one visit: the service worker keeps the page's files.
+    // When a release published since takes over (its worker has kept all
+    // of its files), the page loads again as that release, so that no
+    // page runs with files of two releases; unless something was typed
+    // here, which a reload would lose: then it says so.
     if ("serviceWorker" in navigator && location.protocol !== "file:") {
+        const controlled = navigator.serviceWorker.controller !== null;
+        navigator.serviceWorker.addEventListener("controllerchange", () => {
+            if (!controlled) {
+                return;  // the first visit's worker, with this page's own files
+            }
+            if (!current?.typed && line.value === "" && history.hidden) {
+                location.reload();
+            } else {
+                status.textContent = "A new version of power is ready: reload the page to use it.";
+            }
+        });
         navigator.serviceWorker.register("service-worker.js").catch(() => {});
     }
 

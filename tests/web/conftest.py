@@ -7,6 +7,8 @@
                         report of a trap
     --minibrowser=PATH  WebKitGTK's MiniBrowser, for webkit
     --node=PATH, --firefox-helper=PATH, --firefox=PATH   for firefox
+    --next-page=DIR     the next release's page, published over --page by
+                        the update test (skipped without it)
 
 Each test serves the page from 127.0.0.1 on a free port, with a server of
 its own that it can also make fail, and stop.
@@ -32,12 +34,15 @@ def pytest_addoption(parser):
     parser.addoption("--node")
     parser.addoption("--firefox-helper")
     parser.addoption("--firefox")
+    parser.addoption("--next-page")
 
 
 class Site:
-    """The page's folder on a server of the test's own. Per file name:
-    missing (404), types (another Content-Type), bodies (other bytes),
-    delays (seconds before the answer)."""
+    """The page's folder on a server of the test's own, which answers as
+    python's http.server does (Last-Modified, and no Cache-Control). Per
+    file name: missing (404), types (another Content-Type), bodies (other
+    bytes), delays (seconds before the answer). Another folder set as
+    folder is served from then on, as a release published over another."""
 
     def __init__(self, folder):
         self.folder = folder
@@ -45,7 +50,7 @@ class Site:
         self.types = {}
         self.bodies = {}
         self.delays = {}
-        handler = functools.partial(_Handler, site=self, directory=folder)
+        handler = functools.partial(_Handler, site=self)
         self._server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), handler)
         self._thread = threading.Thread(target=self._server.serve_forever, daemon=True)
         self._thread.start()
@@ -63,7 +68,7 @@ class Site:
 class _Handler(http.server.SimpleHTTPRequestHandler):
     def __init__(self, *args, site, **kwargs):
         self.site = site
-        super().__init__(*args, **kwargs)
+        super().__init__(*args, directory=site.folder, **kwargs)
 
     def send_head(self):
         name = os.path.basename(self.path.split("?")[0])
