@@ -11,20 +11,45 @@ check_power() {
     fi
 }
 
-# signed_by_release_key DIST SIGNATURE [SIGNED]: SIGNATURE (inline, or of
-# the file SIGNED) is by the key DIST publishes, power-signing-key.asc.
-# gpgv takes the key only in its binary form, from a path.
-signed_by_release_key() {
-    local dist="$1" keyring said
-    shift
+# signed_by FINGERPRINT KEY SIGNATURE [SIGNED]: SIGNATURE (inline, or of the
+# file SIGNED) is a good signature by the key FINGERPRINT, whose public key
+# is the armoured file KEY. A key file can hold any key, so the signer's
+# fingerprint is compared, not only the signature checked. gpgv takes the
+# key only in its binary form, from a path.
+signed_by() {
+    local fingerprint="$1" key="$2" keyring said signer
+    shift 2
     keyring="$(mktemp)"
-    gpg --batch --dearmor <"$dist/power-signing-key.asc" >"$keyring"
-    if ! said="$(gpgv --keyring "$keyring" "$@" 2>&1)"; then
+    gpg --batch --dearmor <"$key" >"$keyring"
+    said="$(gpgv --status-fd 1 --keyring "$keyring" "$@" 2>&1)" || {
         rm -f "$keyring"
-        echo "$1 is not signed by the release's key: $said" >&2
+        echo "$1 is not a good signature by $key: $said" >&2
+        return 1
+    }
+    rm -f "$keyring"
+    # VALIDSIG's last field is the primary key's fingerprint.
+    signer="$(awk '$2 == "VALIDSIG" { print $NF }' <<<"$said")"
+    if [[ "${signer^^}" != "${fingerprint^^}" ]]; then
+        echo "$1 is signed by ${signer:-no key}, not by $fingerprint" >&2
         return 1
     fi
-    rm -f "$keyring"
+}
+
+# only_key FINGERPRINT KEY OUT: the armoured key FINGERPRINT alone, taken out
+# of the armoured file KEY (which may hold others) into OUT; fails when KEY
+# does not hold it. What trusts OUT then trusts that key and no other.
+only_key() {
+    local home status
+    home="$(mktemp -d)"
+    GNUPGHOME="$home" gpg --batch --quiet --import <"$2" 2>/dev/null &&
+        GNUPGHOME="$home" gpg --batch --armor --export -- "$1" >"$3" 2>/dev/null && [[ -s "$3" ]]
+    status=$?
+    GNUPGHOME="$home" gpgconf --kill gpg-agent 2>/dev/null
+    rm -rf "$home"
+    if ((status != 0)); then
+        echo "$2 does not hold the key $1" >&2
+        return 1
+    fi
 }
 
 # throwaway_key HOME USER_ID: a new GnuPG home HOME holding one signing key,
