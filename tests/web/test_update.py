@@ -32,7 +32,7 @@ def shows(session, version, timeout=20):
         try:
             if session.run(SHOWS, version):
                 return True
-        except Exception:  # pylint: disable=broad-except  # the page was going away
+        except Exception:  # the page was going away, each driver says so its own way
             pass
         time.sleep(0.1)
     return False
