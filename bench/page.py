@@ -110,12 +110,14 @@ def main():
                     session.goto(url)
                     session.wait(PROMPTED)
                     first_prompts.append(session.run(FIRST_PROMPT))
+                engine.quit()  # the next load is a new browser's, with nothing kept
             answers = []
             for digits in (10 ** 6, 10 ** 7):
                 with engine.open() as session:
                     session.goto(url)
                     session.wait(PROMPTED)
                     answers.append(session.run(PASTE_TO_ANSWER, digits))
+                engine.quit()
             rows.append((engine.name, statistics.median(first_prompts), *answers))
         server.shutdown()
 

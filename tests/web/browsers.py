@@ -2,7 +2,11 @@
 Chromium with chromedriver and WebKitGTK with WebKitWebDriver, through
 Selenium, and Firefox over WebDriver BiDi, through puppeteer-core
 (firefox.mjs). Each opens a Session: one browser with one page, which a
-test steers as a person does, with keystrokes, and reads with scripts."""
+test steers as a person does, with keystrokes, and reads with scripts.
+A browser starts once per engine and colour scheme, and serves each test
+in turn: closing a test's session takes its page to about:blank and its
+window back to its first size. Each test serves the page from an origin of
+its own (a new port), so no test sees another's storage or worker."""
 
 import json
 import os
@@ -24,7 +28,8 @@ PAINTED = "return new Promise((done) => requestAnimationFrame(() => requestAnima
 class Session:
     """What every engine's session does: goto, reload, run (a function body,
     run in the page with its arguments; a promise it gives is waited for),
-    keys, viewport, screenshot and close; and wait, on top of run."""
+    keys, viewport, screenshot, close (which leaves the browser for the
+    next test) and quit; and wait, on top of run."""
 
     def wait(self, body, *args, timeout=WAIT):
         """Runs body until it gives a true value, and gives that."""
@@ -47,6 +52,7 @@ class Session:
 class _SeleniumSession(Session):
     def __init__(self, driver):
         self.driver = driver
+        self.size = driver.get_window_size()
 
     def goto(self, url):
         self.driver.get(url)
@@ -73,14 +79,36 @@ class _SeleniumSession(Session):
         self.driver.save_screenshot(path)
 
     def close(self):
+        self.driver.get("about:blank")
+        self.driver.set_window_size(self.size["width"], self.size["height"])
+
+    def quit(self):
         self.driver.quit()
 
 
-class Chromium:
+class _Engine:
+    """One browser per colour scheme, started when a test first asks for
+    it (start, in each engine) and quit when the tests end."""
+
+    def __init__(self):
+        self._browsers = {}
+
+    def open(self, dark=False):
+        if dark not in self._browsers:
+            self._browsers[dark] = self.start(dark)
+        return self._browsers[dark]
+
+    def quit(self):
+        for browser in self._browsers.values():
+            browser.quit()
+        self._browsers.clear()
+
+
+class Chromium(_Engine):
     name = "chromium"
 
     @staticmethod
-    def open(dark=False):
+    def start(dark):
         options = webdriver.ChromeOptions()
         options.add_argument("--headless=new")
         if hasattr(os, "geteuid") and os.geteuid() == 0:
@@ -92,16 +120,17 @@ class Chromium:
         return _SeleniumSession(driver)
 
 
-class WebKit:
+class WebKit(_Engine):
     """WebKitGTK's MiniBrowser, which needs a display: ctest gives it Xvfb.
     It takes its colour scheme from GTK's theme."""
 
     name = "webkit"
 
     def __init__(self, minibrowser):
+        super().__init__()
         self.minibrowser = minibrowser
 
-    def open(self, dark=False):
+    def start(self, dark):
         options = webdriver.WebKitGTKOptions()
         options.binary_location = self.minibrowser
         options.add_argument("--automation")
@@ -153,18 +182,27 @@ class _FirefoxSession(Session):
         self._call("screenshot", path=path)
 
     def close(self):
+        self.goto("about:blank")
+        self.viewport(*FIREFOX_VIEWPORT)
+
+    def quit(self):
         self.process.stdin.close()
         self.process.wait(timeout=WAIT)
 
 
-class Firefox:
+# puppeteer's page size, until a test sets another.
+FIREFOX_VIEWPORT = (800, 600)
+
+
+class Firefox(_Engine):
     name = "firefox"
 
     def __init__(self, node, helper, firefox):
+        super().__init__()
         self.node = node
         self.helper = helper
         self.firefox = firefox
 
-    def open(self, dark=False):
+    def start(self, dark):
         settings = json.dumps({"firefox": self.firefox, "dark": dark})
         return _FirefoxSession([self.node, self.helper, settings])

@@ -105,10 +105,13 @@ def engine(request):
     option = request.config.getoption
     name = option("--engine")
     if name == "chromium":
-        return browsers.Chromium()
-    if name == "webkit":
-        return browsers.WebKit(option("--minibrowser"))
-    return browsers.Firefox(option("--node"), option("--firefox-helper"), option("--firefox"))
+        chosen = browsers.Chromium()
+    elif name == "webkit":
+        chosen = browsers.WebKit(option("--minibrowser"))
+    else:
+        chosen = browsers.Firefox(option("--node"), option("--firefox-helper"), option("--firefox"))
+    yield chosen
+    chosen.quit()
 
 
 @pytest.fixture(scope="session")
