@@ -60,10 +60,6 @@ function(power_make_msi folder version epoch msi)
     file(MAKE_DIRECTORY ${work})
     configure_file(${CMAKE_CURRENT_FUNCTION_LIST_DIR}/../packaging/windows/power.wxs.in
         ${work}/power.wxs @ONLY)
-    file(READ ${work}/power.wxs source)
-    string(SHA256 package_hash "${source}${contents}")
-    power_msi_code("package ${package_hash}" package_code)
-
     # The folder on the system PATH ('*'), added when installed ('='), taken
     # away when removed ('-'), after what it already holds ('[~];'), as an
     # Environment table (msibuild imports a table from its text form), and
@@ -75,6 +71,15 @@ function(power_make_msi folder version epoch msi)
         "PATH\t=-*PATH\t[~];[INSTALLDIR]\tpower_exe\n")
     file(WRITE ${work}/Environment.idt "${environment_table}")
     set(sequence "INSERT INTO `InstallExecuteSequence` (`Action`, `Sequence`) VALUES")
+    set(environment_actions
+        -q "${sequence} ('RemoveEnvironmentStrings', 3300)"
+        -q "${sequence} ('WriteEnvironmentStrings', 5200)")
+
+    # The package code: a hash of everything the package is made of, the
+    # source wixl is given, each file, and what msibuild adds.
+    file(READ ${work}/power.wxs source)
+    string(SHA256 package_hash "${source}${contents}${environment_table}${environment_actions}")
+    power_msi_code("package ${package_hash}" package_code)
 
     # The files' times go into the cabinet.
     power_normalise_tree(${folder} ${epoch})
@@ -91,8 +96,7 @@ function(power_make_msi folder version epoch msi)
         COMMAND_ERROR_IS_FATAL ANY WORKING_DIRECTORY ${folder})
     execute_process(
         COMMAND ${at_epoch} ${power_msibuild} ${msi} -i ${work}/Environment.idt
-            -q "${sequence} ('RemoveEnvironmentStrings', 3300)"
-            -q "${sequence} ('WriteEnvironmentStrings', 5200)"
+            ${environment_actions}
         COMMAND_ERROR_IS_FATAL ANY)
     execute_process(
         COMMAND ${at_epoch} ${power_msibuild} ${msi} -s "power ${version}" power "x64;1033"

@@ -9,8 +9,8 @@
 # Asyncify instruments only the functions that a call stack reaching fd_read
 # passes through, as a run under node finds them (asyncify-onlylist.mjs):
 # every other function would grow the module and gain nothing. Flattened and
-# rerelooped before it is optimised for size, twice, the module is 2% smaller
-# again (313 kB, 116 kB with gzip -9).
+# rerelooped before it is optimised for size, twice, the module is smaller
+# again (CONTRIBUTING.md has the sizes).
 
 if(NOT POWER_WASI)
     message(FATAL_ERROR "POWER_BUILD_WEB needs the WASI build (cmake/wasi.cmake)")

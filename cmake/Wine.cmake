@@ -36,19 +36,16 @@ add_custom_command(OUTPUT ${POWER_WINE_PREFIX}/system.reg
     VERBATIM)
 add_custom_target(wine_prefix ALL DEPENDS ${POWER_WINE_PREFIX}/system.reg)
 
-# One server for all the tests, with Wine's own services started once, by a
-# program that does nothing. Otherwise a test's Wine start would start them,
-# and they would keep its pipes open as long as they run. A server left from
-# the build is ended first. What they write goes to a file, so that they hold
-# no test's output open. The server ends by itself a minute after its last
-# client, should the stop below never run. Wine's first start in a new
-# prefix has been seen to fail once ("ShellExecuteEx failed: Internal
-# error") and work the next time, so it is given a second try.
+# One server for all the tests, with Wine's own services started once
+# (packaging/windows/start-wine). Otherwise a test's Wine start would start
+# them, and they would keep its pipes open as long as they run. A server
+# left from the build is ended first. What they write goes to a file, so
+# that they hold no test's output open. The server ends by itself a minute
+# after its last client, should the stop below never run.
 add_test(NAME wineserver_start
     COMMAND sh -c "exec </dev/null >wineserver.log 2>&1
-                   \"$0\" -k; \"$0\" -w; \"$0\" -p60 &&
-                   { \"$1\" cmd.exe /c exit || \"$1\" cmd.exe /c exit; }"
-            ${POWER_WINESERVER} ${POWER_WINE}
+                   \"$0\" -k; \"$0\" -w; \"$0\" -p60 && \"$2\" \"$1\""
+            ${POWER_WINESERVER} ${POWER_WINE} ${PROJECT_SOURCE_DIR}/packaging/windows/start-wine
     WORKING_DIRECTORY ${PROJECT_BINARY_DIR})
 add_test(NAME wineserver_stop COMMAND ${POWER_WINESERVER} -k)
 set_tests_properties(wineserver_start wineserver_stop PROPERTIES

@@ -1,4 +1,5 @@
 # Sourced by the scripts that check a release and what it installs.
+source "$(dirname "${BASH_SOURCE[0]}")/gnupg.bash"
 
 # check_power COMMAND...: the command, which may start with what runs the
 # program (wine, qemu), answers 2 and 10 with 1024 after both prompts.
@@ -44,7 +45,7 @@ only_key() {
     GNUPGHOME="$home" gpg --batch --quiet --import <"$2" 2>/dev/null &&
         GNUPGHOME="$home" gpg --batch --armor --export -- "$1" >"$3" 2>/dev/null && [[ -s "$3" ]]
     status=$?
-    GNUPGHOME="$home" gpgconf --kill gpg-agent 2>/dev/null
+    stop_agent "$home"
     rm -rf "$home"
     if ((status != 0)); then
         echo "$2 does not hold the key $1" >&2
@@ -52,13 +53,36 @@ only_key() {
     fi
 }
 
-# throwaway_key HOME USER_ID: a new GnuPG home HOME holding one signing key,
-# RSA (which older rpm can check), with no passphrase. Its agent is the
-# caller's to stop.
-throwaway_key() {
-    mkdir -m 700 "$1"
-    GNUPGHOME="$1" gpg --batch --quiet --passphrase '' --quick-gen-key "$2" rsa3072 sign never
+# leaves_nothing ROOT WHAT: removing power from the root ROOT, by WHAT,
+# left nothing of its own under ROOT/usr, not even an empty folder.
+leaves_nothing() {
+    local left
+    left="$(find "$1/usr" -name '*power*')"
+    if [[ -n "$left" ]]; then
+        echo "$2 left $left" >&2
+        return 1
+    fi
 }
 
-# cached BUILD NAME: the value of NAME in the build folder BUILD's cache.
-cached() { sed -n "s/^$2:[A-Z]*=//p" "$1/CMakeCache.txt"; }
+# expect_stop NAME TEXT COMMAND...: the command fails, saying TEXT, and
+# before it began to build. Its output is kept in POWER_STOP_LOGS/NAME.log
+# (CMake wraps a message wherever a path's length puts a line's end, so
+# the text is looked for with the lines joined).
+expect_stop() {
+    local name="$1" text="$2" log="${POWER_STOP_LOGS:?}/$1.log"
+    shift 2
+    if "$@" >"$log" 2>&1; then
+        echo "$name: went on, though it should have stopped" >&2
+        return 1
+    fi
+    if [[ "$(tr -s ' \n' '  ' <"$log")" != *"$text"* ]]; then
+        echo "$name: stopped without saying \"$text\":" >&2
+        cat "$log" >&2
+        return 1
+    fi
+    if grep -q '^== make-dist: building' "$log"; then
+        echo "$name: stopped, but only once it had begun to build" >&2
+        return 1
+    fi
+    echo "== $name: stopped before building, as it should"
+}

@@ -14,7 +14,7 @@ struct AsyncifySaveArea {
 };
 
 namespace {
-// The deepest wait saves 352 bytes today.
+// Far more than the deepest wait saves: a few hundred bytes.
 constexpr std::size_t saved_stack_bytes = 4096;
 // NOLINTNEXTLINE(cppcoreguidelines-avoid-non-const-global-variables): Asyncify writes it
 std::array<unsigned char, saved_stack_bytes> saved_stack;

@@ -1,0 +1,14 @@
+# Sourced by the scripts that sign or check a release: GnuPG homes of their
+# own, and the agents GnuPG starts in them.
+
+# throwaway_key HOME USER_ID: a new GnuPG home HOME holding one signing key,
+# RSA (which older rpm can check), with no passphrase. Its agent is the
+# caller's to stop.
+throwaway_key() {
+    mkdir -m 700 "$1"
+    GNUPGHOME="$1" gpg --batch --quiet --passphrase '' --quick-gen-key "$2" rsa3072 sign never
+}
+
+# stop_agent HOME: the gpg-agent that GnuPG started for the home HOME, if
+# any, is stopped, so that it does not outlive the home.
+stop_agent() { GNUPGHOME="$1" gpgconf --kill gpg-agent 2>/dev/null || true; }

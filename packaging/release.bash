@@ -1,0 +1,50 @@
+# Sourced by the scripts that make and check a release: what a release is
+# made of, each fact read from one place.
+power_packaging="$(dirname "${BASH_SOURCE[0]}")"
+
+# platforms: the rows of packaging/platforms, its comments and blank lines
+# left out, each as NAME COMPILER TUPLE DEB RPM CPU QEMU_CPU (that file says
+# what each is).
+platforms() { grep -v -e '^#' -e '^$' "$power_packaging/platforms"; }
+
+# platform NAME: the row of the Linux platform NAME; fails when there is none.
+platform() { platforms | awk -v name="$1" '$1 == name { print; found = 1 } END { exit !found }'; }
+
+# release_builds: every build a release is made from, one a line: each
+# Linux platform's, release first, then windows, wasi and web.
+release_builds() {
+    platforms | awk '{ print $1 }'
+    printf '%s\n' windows wasi web
+}
+
+# artifacts VERSION BUILD: the files of release VERSION that build-BUILD
+# makes, one a line. Each Linux build makes its .deb, its binary tarball
+# and, where rpm has a name for its CPU, its .rpm; release also the source
+# tarball (each Linux build makes the same one).
+artifacts() {
+    local version="$1" deb rpm cpu
+    case "$2" in
+        windows) printf '%s\n' "power-$version-win64.zip" "power-$version-win64.msi" ;;
+        wasi) printf '%s\n' "power-$version-wasi.wasm" "power-wasi-$version.tgz" ;;
+        web) echo "power-$version-web.zip" ;;
+        *)
+            read -r _ _ _ deb rpm cpu _ < <(platform "$2") || return 1
+            if [[ "$2" == release ]]; then
+                echo "power-$version.tar.gz"
+            fi
+            printf '%s\n' "power_${version}_$deb.deb" "power-$version-linux-$cpu.tar.gz"
+            if [[ "$rpm" != - ]]; then
+                echo "power-$version-1.$rpm.rpm"
+            fi
+            ;;
+    esac
+}
+
+# cached BUILD NAME: the value of NAME in the build folder BUILD's cache.
+cached() { sed -n "s/^$2:[A-Z]*=//p" "$1/CMakeCache.txt"; }
+
+# release_epoch BUILD: the time, in seconds since 1970, that every file the
+# build folder BUILD packs is dated.
+release_epoch() {
+    sed -n 's/^set(CPACK_POWER_SOURCE_DATE_EPOCH "\([0-9]*\)")$/\1/p' "$1/CPackConfig.cmake"
+}
