@@ -18,6 +18,10 @@
     const againButton = document.getElementById("again");
     const clearButton = document.getElementById("clear");
     const twoDigits = document.getElementById("two-digits");
+    const offline = document.getElementById("offline");
+
+    // Until now the status said that this script never ran.
+    status.textContent = "Loading power…";
 
     const ERRNO_SUCCESS = 0;
     const ERRNO_BADF = 8;
@@ -26,6 +30,10 @@
     // A paste longer than this goes to the program at once rather than into
     // the field: WebKit cuts a field's value at 524,288 characters.
     const FIELD_LIMIT = 65536;
+
+    // The program's one text that is not English, marked as Romanian
+    // wherever it is shown, so that a screen reader reads it as such.
+    const MESSAGE = "Introduceti numere intregi pozitive";
 
     const encoder = new TextEncoder();
 
@@ -159,6 +167,7 @@
 
     let current = null;
     let scrollPending = false;
+    let lastLine = "";  // the console's text since its last line end
 
     // The console's text: what the program wrote, and in a span of its own
     // what the person typed, which the style sets apart.
@@ -169,8 +178,17 @@
             span.textContent = text;
             consoleText.append(span);
         } else {
-            consoleText.append(text);
+            text.split(MESSAGE).forEach((part, index) => {
+                if (index > 0) {
+                    const message = document.createElement("span");
+                    message.lang = "ro";
+                    message.textContent = MESSAGE;
+                    consoleText.append(message);
+                }
+                consoleText.append(part);
+            });
         }
+        lastLine = (lastLine + text).slice((lastLine + text).lastIndexOf("\n") + 1);
         // Once a frame: scrolling lays the page out, which for a pasted
         // number of millions of digits takes long each time.
         if (!scrollPending) {
@@ -217,6 +235,7 @@
             }
         }
         consoleText.textContent = "";
+        lastLine = "";
         line.value = "";
         againButton.hidden = true;
         setState("loading");
@@ -366,6 +385,13 @@
                     thisRun.waiting = false;
                     thisRun.stopRewind();
                 } else if (thisRun.queue.empty && !thisRun.inputEnded) {
+                    // The field is named for what the program asks: its
+                    // prompt, n= or m=, without the sign.
+                    if (thisRun === current) {
+                        const asked = lastLine.replace(/=\s*$/, "").trim();
+                        line.setAttribute("aria-label",
+                            asked ? `Answer for ${asked}` : "Your answer to the prompt");
+                    }
                     thisRun.waiting = true;
                     thisRun.unwind();
                     return ERRNO_SUCCESS;  // not seen: the call is made again
@@ -479,6 +505,22 @@
     // of its files), the page loads again as that release, so that no
     // page runs with files of two releases; unless something was typed
     // here, which a reload would lose: then it says so.
+    // Opened as a file, the page has neither: browsers load no manifest
+    // there, and keep no offline copy.
+    if (location.protocol !== "file:") {
+        const manifest = document.createElement("link");
+        manifest.rel = "manifest";
+        manifest.href = "manifest.webmanifest";
+        document.head.append(manifest);
+    }
+    const noOfflineCopy = (why) => {
+        offline.textContent = `No offline copy: ${why}. The page works while it can reach ` +
+            "its address.";
+        offline.hidden = false;
+    };
+    if (location.protocol !== "file:" && !("serviceWorker" in navigator)) {
+        noOfflineCopy("this browser keeps none for this address (it needs https, or 127.0.0.1)");
+    }
     if ("serviceWorker" in navigator && location.protocol !== "file:") {
         const controlled = navigator.serviceWorker.controller !== null;
         navigator.serviceWorker.addEventListener("controllerchange", () => {
@@ -491,7 +533,9 @@
                 status.textContent = "A new version of power is ready: reload the page to use it.";
             }
         });
-        navigator.serviceWorker.register("service-worker.js").catch(() => {});
+        navigator.serviceWorker.register("service-worker.js").catch((error) => {
+            noOfflineCopy(`its service worker did not start (${error.message})`);
+        });
     }
 
     run();

@@ -28,8 +28,12 @@ PAINTED = "return new Promise((done) => requestAnimationFrame(() => requestAnima
 class Session:
     """What every engine's session does: goto, reload, run (a function body,
     run in the page with its arguments; a promise it gives is waited for),
-    keys, viewport, screenshot, close (which leaves the browser for the
-    next test) and quit; and wait, on top of run."""
+    keys, viewport, screenshot, errors (what the page logged as errors, or
+    None where the driver cannot tell), close (which leaves the browser for
+    the next test) and quit; and wait, on top of run."""
+
+    def errors(self):
+        return None
 
     def wait(self, body, *args, timeout=WAIT):
         """Runs body until it gives a true value, and gives that."""
@@ -78,7 +82,15 @@ class _SeleniumSession(Session):
         self.run(PAINTED)
         self.driver.save_screenshot(path)
 
+    def errors(self):
+        if self.driver.name != "chrome":
+            return None
+        return [entry["message"] for entry in self.driver.get_log("browser")
+                if entry["level"] == "SEVERE"]
+
     def close(self):
+        if self.driver.name == "chrome":
+            self.driver.get_log("browser")  # what this test's page logged goes with it
         self.driver.get("about:blank")
         self.driver.set_window_size(self.size["width"], self.size["height"])
 
@@ -111,6 +123,7 @@ class Chromium(_Engine):
     def start(dark):
         options = webdriver.ChromeOptions()
         options.add_argument("--headless=new")
+        options.set_capability("goog:loggingPrefs", {"browser": "SEVERE"})
         if hasattr(os, "geteuid") and os.geteuid() == 0:
             options.add_argument("--no-sandbox")  # Chromium starts as root only without it
         driver = webdriver.Chrome(options=options)

@@ -33,6 +33,15 @@ document.activeElement.dispatchEvent(new ClipboardEvent("paste", {
 """
 
 
+# The texts marked as Romanian in the console, which the page marks English.
+ROMANIAN = """
+return document.documentElement.lang === "en"
+    ? [...document.querySelectorAll('#console [lang="ro"]')].map((node) => node.textContent)
+    : null;
+"""
+LABEL = 'return document.getElementById("line").getAttribute("aria-label");'
+
+
 def started(session, url):
     session.goto(url)
     session.wait(PROMPTED)
@@ -73,7 +82,19 @@ def test_the_page_answers_as_a_terminal_would(engine, site, keys, console, two_d
             session.wait(PROMPTED)
         session.keys(keys)
         shown = ended(session)
+        romanian = session.run(ROMANIAN)
     assert (shown["console"], shown["status"]) == (console, "status 0")
+    assert romanian == [MESSAGE] * console.count(MESSAGE)
+
+
+def test_the_field_is_named_for_the_number_it_asks_for(engine, site):
+    with engine.open() as session:
+        started(session, site.url)
+        first = session.run(LABEL)
+        session.keys(["2", "Enter"])
+        session.wait('return document.getElementById("console").textContent === "n=2\\nm=";')
+        second = session.run(LABEL)
+    assert (first, second) == ("Answer for n", "Answer for m")
 
 
 def test_a_pasted_number_of_a_million_digits_is_read_whole(engine, site):
@@ -185,6 +206,28 @@ def test_a_module_that_cannot_run_is_said_and_nothing_takes_typing(engine, site,
     assert controls == [True, True, True, True]
 
 
+def test_a_script_that_never_runs_leaves_a_page_that_says_what_to_do(engine, site):
+    site.missing.add("power.js")
+    with engine.open() as session:
+        session.goto(site.url)
+        session.wait('return document.readyState === "complete";')
+        status = " ".join(session.run(SHOWN)["status"].split())
+    assert all(words in status for words in ("power.js", "did not run", "JavaScript on")), status
+
+
+def test_a_worker_that_does_not_start_is_said_and_the_page_still_runs(engine, site):
+    site.missing.add("service-worker.js")
+    with engine.open() as session:
+        started(session, site.url)
+        said = session.wait("""
+            const offline = document.getElementById("offline");
+            return !offline.hidden && offline.textContent;""")
+        session.keys(["2", "Enter", "10", "Enter"])
+        shown = ended(session)
+    assert said.startswith("No offline copy: its service worker did not start"), said
+    assert shown["console"] == "n=2\nm=10\n1024"
+
+
 def test_a_module_served_with_another_type_still_runs(engine, site):
     site.types["power.wasm"] = "application/octet-stream"
     with engine.open() as session:
@@ -221,11 +264,19 @@ def test_opened_as_a_file_it_runs_without_a_server(engine, request):
         started(session, url)
         session.keys(["2", "Enter", "10", "Enter"])
         assert ended(session)["console"] == "n=2\nm=10\n1024"
+        # No manifest, which browsers refuse to load from a file.
+        assert session.run(MANIFEST) is None
+        errors = session.errors()
+    assert not errors, errors  # None: the engine's driver gives no console
+
+
+MANIFEST = 'return document.querySelector(\'link[rel="manifest"]\')?.href ?? null;'
 
 
 def test_after_one_visit_it_runs_offline(engine, site):
     with engine.open() as session:
         started(session, site.url)
+        assert session.run(MANIFEST).endswith("/manifest.webmanifest")
         session.run("return navigator.serviceWorker.ready.then(() => true);")
         session.wait("return navigator.serviceWorker.controller !== null;")
         site.stop()
