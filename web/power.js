@@ -200,6 +200,19 @@
         }
     }
 
+    // The field as a terminal's line: what is typed wraps within the
+    // terminal's width, and the field grows to show all of it.
+    function setLine(text, caret = text.length) {
+        line.value = text;
+        line.setSelectionRange(caret, caret);
+        fitLine();
+    }
+
+    function fitLine() {
+        line.style.height = "auto";
+        line.style.height = `${line.scrollHeight}px`;
+    }
+
     function setState(state) {
         terminal.dataset.state = state;
         const running = state === "running";
@@ -236,7 +249,7 @@
         }
         consoleText.textContent = "";
         lastLine = "";
-        line.value = "";
+        setLine("");
         againButton.hidden = true;
         setState("loading");
         status.textContent = notice || (moduleLoaded ? "" : "Loading power…");
@@ -447,10 +460,9 @@
         }
         if (rest.length + after.length > FIELD_LIMIT) {
             current.handOver(rest + after);
-            line.value = "";
+            setLine("");
         } else {
-            line.value = rest + after;
-            line.setSelectionRange(rest.length, rest.length);
+            setLine(rest + after, rest.length);
         }
     }
 
@@ -461,16 +473,26 @@
         if (event.key === "Enter") {
             event.preventDefault();
             current.handOver(`${line.value}\n`);
-            line.value = "";
+            setLine("");
         } else if (event.key === "d" && event.ctrlKey && !event.altKey && !event.metaKey) {
             event.preventDefault();
             if (line.value === "") {
                 current.endInput();
             } else {  // as a terminal does: what is typed goes, without a line end
                 current.handOver(line.value);
-                line.value = "";
+                setLine("");
             }
         }
+    });
+    // A line end that comes in other than by Enter or a paste (dropped text,
+    // an input method) hands its line over all the same.
+    line.addEventListener("input", () => {
+        if (/[\r\n]/.test(line.value)) {
+            const text = line.value;
+            setLine("");
+            insertText(text);
+        }
+        fitLine();
     });
     // Taken from the paste itself, which may be longer than a field holds.
     line.addEventListener("paste", (event) => {
@@ -480,7 +502,7 @@
     endButton.addEventListener("click", () => {
         if (line.value !== "") {
             current.handOver(line.value);
-            line.value = "";
+            setLine("");
         }
         current.endInput();
         line.focus();

@@ -97,6 +97,36 @@ def test_the_field_is_named_for_the_number_it_asks_for(engine, site):
     assert (first, second) == ("Answer for n", "Answer for m")
 
 
+# Whether the field shows all that is typed in it, and how wide it is
+# against twenty characters of its font.
+FIELD = """
+const line = document.getElementById("line");
+const probe = document.createElement("span");
+probe.textContent = "0".repeat(20);
+probe.style.font = getComputedStyle(line).font;
+probe.style.position = "absolute";
+document.body.append(probe);
+const twenty = probe.getBoundingClientRect().width;
+probe.remove();
+return {width: line.clientWidth, twenty: twenty,
+        whole: line.scrollWidth <= line.clientWidth && line.scrollHeight <= line.clientHeight + 1,
+        overflow: document.documentElement.scrollWidth > document.documentElement.clientWidth};
+"""
+
+
+def test_the_field_shows_all_that_is_typed_at_a_phones_width(engine, site):
+    number = "2." + "0" * 38  # 40 characters
+    with engine.open() as session:
+        session.viewport(360, 800)
+        started(session, site.url)
+        session.keys([number])
+        field = session.run(FIELD)
+        session.keys(["Enter", "10", "Enter"])
+        shown = ended(session)
+    assert field["width"] >= field["twenty"] and field["whole"] and not field["overflow"], field
+    assert shown["console"] == f"n={number}\nm=10\n1024"
+
+
 def test_a_pasted_number_of_a_million_digits_is_read_whole(engine, site):
     # 10^1000000 · 10^-1000000 is 1 exactly, however long: 1 cubed is 1.
     number = "1" + "0" * 1_000_000 + "e-1000000"
