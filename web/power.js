@@ -213,11 +213,15 @@
         line.style.height = `${line.scrollHeight}px`;
     }
 
+    // While the module loads, what is typed goes into the run's queue, as
+    // a terminal takes what is typed ahead: the program reads it when it
+    // asks.
     function setState(state) {
         terminal.dataset.state = state;
-        const running = state === "running";
-        line.disabled = !running;
-        endButton.disabled = !running;
+        const takesInput = state === "running" || state === "loading";
+        line.disabled = !takesInput;
+        endButton.disabled = !takesInput;
+        line.placeholder = state === "loading" && !moduleLoaded ? "Loading power…" : "";
         twoDigits.disabled = state === "failed";
     }
 
@@ -253,6 +257,7 @@
         againButton.hidden = true;
         setState("loading");
         status.textContent = notice || (moduleLoaded ? "" : "Loading power…");
+        line.focus();
         let instance;
         try {
             const module = await modulePromise;

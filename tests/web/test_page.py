@@ -266,17 +266,21 @@ def test_a_module_served_with_another_type_still_runs(engine, site):
         assert ended(session)["console"] == "n=2\nm=10\n1024"
 
 
-def test_while_it_loads_the_page_says_so_and_takes_no_typing(engine, site):
+def test_what_is_typed_while_it_loads_is_read_when_the_program_asks(engine, site):
     site.delays["power.wasm"] = 2
     with engine.open() as session:
         session.goto(site.url)
         loading = session.run(SHOWN)
-        session.keys(["2", "Enter"])
-        session.wait(PROMPTED)
-        session.keys(["2", "Enter", "10", "Enter"])
+        in_the_field = session.run('return document.getElementById("line").placeholder;')
+        session.keys(["7", "Enter", "2", "Enter"])
+        typed_ahead = session.run(SHOWN)
         shown = ended(session)
-    assert (loading["state"], loading["status"]) == ("loading", "Loading power…")
-    assert shown["console"] == "n=2\nm=10\n1024"
+    assert (loading["state"], loading["status"], in_the_field) == \
+        ("loading", "Loading power…", "Loading power…")
+    # Echoed at once, as a terminal echoes what is typed ahead, and read by
+    # the program as if typed at its prompts.
+    assert (typed_ahead["state"], typed_ahead["console"]) == ("loading", "7\n2\n")
+    assert (shown["console"], shown["status"]) == ("7\n2\nn=m=49", "status 0")
 
 
 def test_a_trap_ends_the_run_with_its_reason(engine, site, request):
