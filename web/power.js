@@ -65,7 +65,12 @@
             // another type gets its bytes compiled all the same.
             const type = (response.headers.get("Content-Type") || "").split(";")[0].trim();
             if (WebAssembly.compileStreaming && type === "application/wasm") {
-                return WebAssembly.compileStreaming(response);
+                // Firefox calls a module cut short "out of memory" when it
+                // compiles it streaming: compiled again from its bytes, it
+                // is called damaged there too, and a network error stays one.
+                const copy = response.clone();
+                return WebAssembly.compileStreaming(response).catch(
+                    () => copy.arrayBuffer().then((bytes) => WebAssembly.compile(bytes)));
             }
             return response.arrayBuffer().then((bytes) => WebAssembly.compile(bytes));
         });
@@ -475,6 +480,9 @@
         if (event.isComposing) {
             return;  // Enter ends the composition, not the line
         }
+        if (line.disabled) {
+            return;  // WebKit still sends keys to a field disabled while it had focus
+        }
         if (event.key === "Enter") {
             event.preventDefault();
             current.handOver(`${line.value}\n`);
@@ -502,6 +510,9 @@
     // Taken from the paste itself, which may be longer than a field holds.
     line.addEventListener("paste", (event) => {
         event.preventDefault();
+        if (line.disabled) {
+            return;
+        }
         insertText(event.clipboardData?.getData("text/plain") ?? "");
     });
     endButton.addEventListener("click", () => {

@@ -218,6 +218,8 @@ def broken(name, fault, said):
            "power.wasm could not be loaded: the server answered 404"),
     broken("NotAModule", lambda site: site.bodies.update({"power.wasm": b"<!doctype html>"}),
            "power.wasm is damaged"),
+    broken("Truncated", lambda site: site.bodies.update({"power.wasm": pathlib.Path(
+        site.folder, "power.wasm").read_bytes()[:100_000]}), "power.wasm is damaged"),
     broken("WrongModule", lambda site: site.bodies.update({"power.wasm": b"\0asm\1\0\0\0"}),
            "power.wasm does not fit this page"),
 ])
