@@ -150,6 +150,7 @@
             this.memory = null;  // the instance's, once there is one
             this.unwind = null;  // saves the program's stack, to wait
             this.stopRewind = null;  // ends the stack's rewinding, once done
+            this.keptAbove = false;  // whether the run the person saw last is in the history
         }
 
         handOver(text) {
@@ -244,6 +245,9 @@
         clearButton.hidden = false;
     }
 
+    // A new run; notice, when given, says why, and whether the run it
+    // replaces is kept above. What is typed in the field and not yet
+    // entered stays there, for the new run.
     async function run(notice = "") {
         const previous = current;
         const thisRun = new Run();
@@ -251,14 +255,21 @@
         if (previous) {
             previous.stop();
             const ending = previous.ending;
-            // A run that showed only its first prompt loses nothing.
+            // A run that showed only its first prompt loses nothing; one
+            // replaced before it showed anything passes on what was kept.
             if (ending || previous.typed) {
                 keepInHistory(ending || "stopped: the setting changed");
+                thisRun.keptAbove = true;
+            } else {
+                thisRun.keptAbove = previous.keptAbove;
             }
+        }
+        if (notice) {
+            notice += thisRun.keptAbove ? "; the one before is kept above." : ".";
         }
         consoleText.textContent = "";
         lastLine = "";
-        setLine("");
+        setLine(line.value);
         againButton.hidden = true;
         setState("loading");
         status.textContent = notice || (moduleLoaded ? "" : "Loading power…");
@@ -534,8 +545,7 @@
     // and a run it stops stays above, so nothing typed is lost unseen.
     twoDigits.addEventListener("change", () => {
         const setting = twoDigits.checked ? "two exponent digits" : "three exponent digits";
-        const kept = current && (current.typed || current.ending) ? "; the one before is kept above" : "";
-        run(`A new run, with ${setting}${kept}.`);
+        run(`A new run, with ${setting}`);
     });
 
     // Offline after one visit: the service worker keeps the page's files.

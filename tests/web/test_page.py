@@ -209,6 +209,26 @@ def test_two_quick_changes_of_the_setting_leave_one_run(engine, site):
     assert (shown["console"], shown["history"]) == ("n=10\nm=6\n1e+006", "")
 
 
+def test_two_quick_changes_after_typing_keep_the_typed_run_and_say_so(engine, site):
+    with engine.open() as session:
+        started(session, site.url)
+        session.keys(["2", "Enter", "3"])  # 3 typed, not entered
+        session.run("""
+            const box = document.getElementById("two-digits");
+            box.click();
+            return Promise.resolve().then(() => box.click());""")
+        session.wait(PROMPTED)
+        during = session.run(SHOWN)
+        in_the_field = session.run('return document.getElementById("line").value;')
+        session.keys(["Enter", "2", "Enter"])
+        shown = ended(session)
+    assert during["status"] == \
+        "A new run, with three exponent digits; the one before is kept above."
+    assert during["history"] == "n=2\nm=\n[stopped: the setting changed]"
+    assert in_the_field == "3"
+    assert shown["console"] == "n=3\nm=2\n9"
+
+
 def broken(name, fault, said):
     return pytest.param(fault, said, id=name)
 
