@@ -19,6 +19,7 @@
     const clearButton = document.getElementById("clear");
     const twoDigits = document.getElementById("two-digits");
     const offline = document.getElementById("offline");
+    const announcer = document.getElementById("announcer");
 
     // Until now the status said that this script never ran.
     status.textContent = "Loading power…";
@@ -30,6 +31,9 @@
     // A paste longer than this goes to the program at once rather than into
     // the field: WebKit cuts a field's value at 524,288 characters.
     const FIELD_LIMIT = 65536;
+    // An echo longer than this is not read aloud from the console, which is
+    // a live log: a screen reader is told how long it is instead.
+    const READ_ALOUD_LIMIT = 200;
 
     // The program's one text that is not English, marked as Romanian
     // wherever it is shown, so that a screen reader reads it as such.
@@ -182,6 +186,10 @@
             const span = document.createElement("span");
             span.className = "typed";
             span.textContent = text;
+            if (text.length > READ_ALOUD_LIMIT) {
+                span.setAttribute("aria-hidden", "true");
+                announcer.textContent = `pasted ${text.length.toLocaleString("en")} characters`;
+            }
             consoleText.append(span);
         } else {
             text.split(MESSAGE).forEach((part, index) => {

@@ -135,8 +135,13 @@ def test_a_pasted_number_of_a_million_digits_is_read_whole(engine, site):
         session.run(PASTE, number)
         session.keys(["Enter", "3", "Enter"])
         shown = ended(session)
+        # Read aloud as how long it is, not digit by digit.
+        aloud = session.run("""
+            return [document.getElementById("announcer").textContent,
+                    document.querySelector("#console .typed").getAttribute("aria-hidden")];""")
     assert shown["console"] == f"n={number}\nm=3\n1"
     assert shown["status"] == "status 0"
+    assert aloud == ["pasted 1,000,010 characters", "true"]
 
 
 def test_a_paste_of_lines_hands_each_over_and_keeps_the_rest_to_edit(engine, site):
