@@ -2,14 +2,17 @@
 first prompt, and how long a pasted number of a million or ten million
 digits takes to answer, in each browser engine.
 
-The sizes are those of the files a first visit fetches (the server's own
-record), raw, with gzip -9 and with brotli, as a host that compresses would
-send them. Each engine then loads the page afresh, from a new browser,
+The sizes are those of the responses of a first visit (the server's own
+record, up to the service worker's having kept the page's files; index.html
+is fetched as index.html and again as the folder, "./"): raw, as this
+server sends them, since python's compresses nothing, and with gzip -9 and
+with brotli, as a host that compresses would send them. Each engine then loads the page afresh, from a new browser,
 RUNS times, served from 127.0.0.1 with no caching, and this prints the
 median time from the start of navigation to the program's first prompt (the
 page's own Performance API mark). Last, in one load per size, a number of
 10^6 and of 10^7 digits (1, zeros, e-N) and then 3 are pasted as one text,
-with their line ends, and the time from the paste to the answer is printed.
+with their line ends, and the time from the paste to the answer drawn (the
+second frame after it) is printed.
 The engines are driven as the page's tests drive them (tests/web/browsers.py).
 
 Usage: page.py --page=DIR --minibrowser=PATH --node=PATH --firefox-helper=PATH --firefox=PATH
@@ -50,9 +53,12 @@ const data = new DataTransfer();
 data.setData("text/plain", text);
 return new Promise((done) => {
     const start = performance.now();
-    new MutationObserver(() => {
+    // To the second frame after the answer: the first lays it out and
+    // draws it, and the second begins once it has.
+    new MutationObserver((_, observer) => {
         if (terminal.dataset.state === "ended") {
-            done(performance.now() - start);
+            observer.disconnect();
+            requestAnimationFrame(() => requestAnimationFrame(() => done(performance.now() - start)));
         }
     }).observe(terminal, {attributes: true});
     document.getElementById("line").dispatchEvent(new ClipboardEvent("paste", {
@@ -63,14 +69,14 @@ return new Promise((done) => {
 
 
 class _Uncached(http.server.SimpleHTTPRequestHandler):
-    fetched = set()
+    fetched = []  # each response's file, as the server sends them
 
     def end_headers(self):
         self.send_header("Cache-Control", "no-store")
         super().end_headers()
 
     def send_head(self):
-        _Uncached.fetched.add(os.path.basename(self.path.split("?")[0]) or "index.html")
+        _Uncached.fetched.append(os.path.basename(self.path.split("?")[0]) or "index.html")
         return super().send_head()
 
     def log_message(self, *_):
@@ -78,9 +84,10 @@ class _Uncached(http.server.SimpleHTTPRequestHandler):
 
 
 def sizes(folder, names):
-    """Raw, gzip -9 and brotli bytes of the named files, together."""
+    """Raw, gzip -9 and brotli bytes of the named files, together, each as
+    often as it is named."""
     raw = compressed = brotli = 0
-    for name in sorted(names):
+    for name in names:
         data = open(os.path.join(folder, name), "rb").read()
         raw += len(data)
         compressed += len(gzip.compress(data, compresslevel=9, mtime=0))
@@ -103,6 +110,7 @@ def main():
         threading.Thread(target=server.serve_forever, daemon=True).start()
         url = f"http://127.0.0.1:{server.server_address[1]}/index.html"
         rows = []
+        first_visit = None
         for engine in engines:
             first_prompts = []
             for _ in range(RUNS):
@@ -110,6 +118,9 @@ def main():
                     session.goto(url)
                     session.wait(PROMPTED)
                     first_prompts.append(session.run(FIRST_PROMPT))
+                    if first_visit is None:
+                        session.run("return navigator.serviceWorker.ready.then(() => true);")
+                        first_visit = list(_Uncached.fetched)
                 engine.quit()  # the next load is a new browser's, with nothing kept
             answers = []
             for digits in (10 ** 6, 10 ** 7):
@@ -121,14 +132,15 @@ def main():
             rows.append((engine.name, statistics.median(first_prompts), *answers))
         server.shutdown()
 
-    raw, compressed, brotli = sizes(arguments.page, _Uncached.fetched)
-    print(f"a visit fetches {', '.join(sorted(_Uncached.fetched))}:")
-    print(f"  {raw:,} bytes raw, {compressed:,} with gzip -9, "
+    raw, compressed, brotli = sizes(arguments.page, first_visit)
+    print(f"a first visit, in Chromium: {len(first_visit)} responses, "
+          f"{', '.join(sorted(first_visit))}:")
+    print(f"  {raw:,} bytes raw (this server compresses nothing), {compressed:,} with gzip -9, "
           + (f"{brotli:,} with brotli" if brotli is not None else "brotli not installed"))
     wasm = os.path.join(arguments.page, "power.wasm")
     print(f"  of which power.wasm: {os.path.getsize(wasm):,} bytes raw")
     print(f"first prompt (median of {RUNS} fresh loads from 127.0.0.1), and a pasted number "
-          "from the paste to the answer:")
+          "from the paste to the answer drawn:")
     print(f"  {'engine':<9} {'first prompt':>12} {'10^6 digits':>12} {'10^7 digits':>12}")
     for name, first_prompt, million, ten_million in rows:
         print(f"  {name:<9} {first_prompt:9.1f} ms {million:9.0f} ms {ten_million:9.0f} ms")

@@ -34,6 +34,13 @@
     // An echo longer than this is not read aloud from the console, which is
     // a live log: a screen reader is told how long it is instead.
     const READ_ALOUD_LIMIT = 200;
+    // An echo longer than this is drawn folded: its first and last
+    // FOLD_KEEP characters, and how many lie between. The engines lay out a
+    // line of millions of characters slowly or not at all (Chromium stops
+    // wrapping it, WebKit draws nothing for seconds); the program is handed
+    // every character all the same.
+    const FOLD_LIMIT = 100_000;
+    const FOLD_KEEP = 1_000;
 
     // The program's one text that is not English, marked as Romanian
     // wherever it is shown, so that a screen reader reads it as such.
@@ -185,7 +192,15 @@
         if (typed) {
             const span = document.createElement("span");
             span.className = "typed";
-            span.textContent = text;
+            if (text.length > FOLD_LIMIT) {
+                const fold = document.createElement("span");
+                fold.className = "fold";
+                const hidden = text.length - 2 * FOLD_KEEP;
+                fold.textContent = ` … ${hidden.toLocaleString("en")} more characters … `;
+                span.append(text.slice(0, FOLD_KEEP), fold, text.slice(-FOLD_KEEP));
+            } else {
+                span.textContent = text;
+            }
             if (text.length > READ_ALOUD_LIMIT) {
                 span.setAttribute("aria-hidden", "true");
                 announcer.textContent = `pasted ${text.length.toLocaleString("en")} characters`;

@@ -139,9 +139,47 @@ def test_a_pasted_number_of_a_million_digits_is_read_whole(engine, site):
         aloud = session.run("""
             return [document.getElementById("announcer").textContent,
                     document.querySelector("#console .typed").getAttribute("aria-hidden")];""")
-    assert shown["console"] == f"n={number}\nm=3\n1"
+    # Drawn folded, its first and last thousand characters: the answer, 1,
+    # shows that the program read every digit.
+    folded = f"{number[:1000]} … 998,010 more characters … {number[-1000:]}"
+    assert shown["console"] == f"n={folded}\nm=3\n1"
     assert shown["status"] == "status 0"
     assert aloud == ["pasted 1,000,010 characters", "true"]
+
+
+# From the answer to the second frame after it, which has laid out and
+# drawn it, in milliseconds; and whether anything is wider than the page.
+TIMED_ANSWER = """
+window.powerFrame = new Promise((done) => {
+    const terminal = document.getElementById("terminal");
+    new MutationObserver((_, observer) => {
+        if (terminal.dataset.state !== "ended") {
+            return;
+        }
+        observer.disconnect();
+        const answered = performance.now();
+        requestAnimationFrame(() => requestAnimationFrame(() => done({
+            frame: performance.now() - answered,
+            overflow: document.documentElement.scrollWidth > document.documentElement.clientWidth})));
+    }).observe(terminal, {attributes: true});
+});
+"""
+
+
+def test_a_pasted_number_of_ten_million_digits_is_drawn_wrapped_and_at_once(engine, site):
+    number = "1" + "0" * 10_000_000 + "e-10000000"
+    with engine.open() as session:
+        session.viewport(360, 800)
+        started(session, site.url)
+        session.run(TIMED_ANSWER)
+        session.run(PASTE, number)
+        session.keys(["Enter", "3", "Enter"])
+        drawn = session.run("return window.powerFrame;")
+        shown = session.run(SHOWN)
+        typed = session.run('return document.querySelector("#console .typed").textContent.length;')
+    assert shown["console"].endswith("\nm=3\n1") and shown["status"] == "status 0"
+    assert drawn["frame"] < 1000 and not drawn["overflow"], drawn
+    assert typed < 10_000, typed  # drawn folded: the program has every digit
 
 
 def test_a_paste_of_lines_hands_each_over_and_keeps_the_rest_to_edit(engine, site):
