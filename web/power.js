@@ -184,7 +184,7 @@
 
     let current = null;
     let scrollPending = false;
-    let lastLine = "";  // the console's text since its last line end
+    let prompt = "";  // what the program wrote since the last line end
 
     // The console's text: what the program wrote, and in a span of its own
     // what the person typed, which the style sets apart.
@@ -217,7 +217,13 @@
                 consoleText.append(part);
             });
         }
-        lastLine = (lastLine + text).slice((lastLine + text).lastIndexOf("\n") + 1);
+        // Only the program's text makes a prompt; a typed line end ends it.
+        const lineEnd = text.lastIndexOf("\n");
+        if (lineEnd >= 0) {
+            prompt = typed ? "" : text.slice(lineEnd + 1);
+        } else if (!typed) {
+            prompt += text;
+        }
         // Once a frame: scrolling lays the page out, which for a pasted
         // number of millions of digits takes long each time.
         if (!scrollPending) {
@@ -291,7 +297,7 @@
             notice += thisRun.keptAbove ? "; the one before is kept above." : ".";
         }
         consoleText.textContent = "";
-        lastLine = "";
+        prompt = "";
         setLine(line.value);
         againButton.hidden = true;
         setState("loading");
@@ -445,7 +451,7 @@
                     // The field is named for what the program asks: its
                     // prompt, n= or m=, without the sign.
                     if (thisRun === current) {
-                        const asked = lastLine.replace(/=\s*$/, "").trim();
+                        const asked = prompt.replace(/=\s*$/, "").trim();
                         line.setAttribute("aria-label",
                             asked ? `Answer for ${asked}` : "Your answer to the prompt");
                     }
