@@ -41,12 +41,19 @@
     // every character all the same.
     const FOLD_LIMIT = 100_000;
     const FOLD_KEEP = 1_000;
+    // "Run again" takes the focus when a run ends, and takes no Enter for
+    // this long after: an Enter pressed once too often as the answer shows
+    // would otherwise start a new run and move the answer away. A person
+    // who means it has read the answer first. (Firefox holds its own
+    // dialogs' buttons for a second, for the same reason.)
+    const AGAIN_HOLD_MS = 1000;
 
     // The program's one text that is not English, marked as Romanian
     // wherever it is shown, so that a screen reader reads it as such.
     const MESSAGE = "Introduceti numere intregi pozitive";
 
     const encoder = new TextEncoder();
+    let againShownAt = -Infinity;
 
     // Why the page cannot run the program, with what a person can do.
     class LoadError extends Error {}
@@ -260,6 +267,14 @@
         twoDigits.disabled = state === "failed";
     }
 
+    // The field is named for what the program asks: its prompt, n= or m=,
+    // without the sign. A new run's field is named for no prompt until its
+    // program asks, rather than for the last one of the run before.
+    function nameLine(asking = "") {
+        const asked = asking.replace(/=\s*$/, "").trim();
+        line.setAttribute("aria-label", asked ? `Answer for ${asked}` : "Your answer to the prompt");
+    }
+
     // The finished or replaced run's text goes above, with how it ended.
     function keepInHistory(ending) {
         const entry = document.createElement("pre");
@@ -271,7 +286,7 @@
         entry.append(note);
         history.append(entry);
         history.hidden = false;
-        clearButton.hidden = false;
+        clearButton.disabled = false;
     }
 
     // A new run; notice, when given, says why, and whether the run it
@@ -298,11 +313,12 @@
         }
         consoleText.textContent = "";
         prompt = "";
+        nameLine();
         setLine(line.value);
-        againButton.hidden = true;
         setState("loading");
         status.textContent = notice || (moduleLoaded ? "" : "Loading power…");
         line.focus();
+        againButton.disabled = true;
         let instance;
         try {
             const module = await modulePromise;
@@ -336,7 +352,8 @@
         thisRun.ending = ending;
         setState("ended");
         status.textContent = ending;
-        againButton.hidden = false;
+        againButton.disabled = false;
+        againShownAt = performance.now();
         againButton.focus();
     }
 
@@ -448,12 +465,8 @@
                     thisRun.waiting = false;
                     thisRun.stopRewind();
                 } else if (thisRun.queue.empty && !thisRun.inputEnded) {
-                    // The field is named for what the program asks: its
-                    // prompt, n= or m=, without the sign.
                     if (thisRun === current) {
-                        const asked = prompt.replace(/=\s*$/, "").trim();
-                        line.setAttribute("aria-label",
-                            asked ? `Answer for ${asked}` : "Your answer to the prompt");
+                        nameLine(prompt);
                     }
                     thisRun.waiting = true;
                     thisRun.unwind();
@@ -563,12 +576,20 @@
         current.endInput();
         line.focus();
     });
+    // A held Enter repeats; neither it nor an Enter just after the answer
+    // presses the button. Its default, the click, is what is held back.
+    againButton.addEventListener("keydown", (event) => {
+        if (event.key === "Enter"
+            && (event.repeat || performance.now() - againShownAt < AGAIN_HOLD_MS)) {
+            event.preventDefault();
+        }
+    });
     againButton.addEventListener("click", () => run());
     clearButton.addEventListener("click", () => {
         history.replaceChildren();
         history.hidden = true;
-        clearButton.hidden = true;
         (line.disabled ? againButton : line).focus();
+        clearButton.disabled = true;
     });
     // The setting is the environment of a run: changing it starts a new one,
     // and a run it stops stays above, so nothing typed is lost unseen.

@@ -5,6 +5,7 @@ stay in #history."""
 
 import os
 import pathlib
+import time
 
 import pytest
 
@@ -39,6 +40,8 @@ return document.documentElement.lang === "en"
     ? [...document.querySelectorAll('#console [lang="ro"]')].map((node) => node.textContent)
     : null;
 """
+# How long "Run again" takes no Enter after a run ends, and a little more.
+AGAIN_HOLD_S = 1.2
 LABEL = 'return document.getElementById("line").getAttribute("aria-label");'
 
 
@@ -94,7 +97,10 @@ def test_the_field_is_named_for_the_number_it_asks_for(engine, site):
         session.keys(["2", "Enter"])
         session.wait('return document.getElementById("console").textContent === "n=2\\nm=";')
         second = session.run(LABEL)
-    assert (first, second) == ("Answer for n", "Answer for m")
+        session.keys(["10", "Enter"])
+        session.wait(STATE_IS, "ended")
+        anew = session.run(CLICK + LABEL, "again")  # before the new run's program asks
+    assert (first, second, anew) == ("Answer for n", "Answer for m", "Your answer to the prompt")
 
 
 # Whether the field shows all that is typed in it, and how wide it is
@@ -191,15 +197,19 @@ def test_a_paste_of_lines_hands_each_over_and_keeps_the_rest_to_edit(engine, sit
     assert shown["console"] == "n=2\nm=10\n1024"
 
 
-def test_an_enter_too_many_keeps_the_answer_on_the_page(engine, site):
+def test_an_enter_too_many_keeps_the_answer_and_a_later_one_runs_again(engine, site):
     with engine.open() as session:
         started(session, site.url)
-        session.keys(["2 10", "Enter"])
+        session.keys(["2", "Enter", "10", "Enter"])
         session.wait(STATE_IS, "ended")
-        session.keys(["Enter"])  # on "Run again", where the focus now is
+        session.keys(["Enter"])  # at once, on "Run again", where the focus now is
+        assert session.run(SHOWN) == {"console": "n=2\nm=10\n1024", "status": "status 0",
+                                      "history": "", "state": "ended"}
+        time.sleep(AGAIN_HOLD_S)
+        session.keys(["Enter"])  # once the answer has been read
         session.wait(PROMPTED)
         shown = session.run(SHOWN)
-        assert shown["history"] == "n=2 10\nm=1024\n[status 0]"
+        assert shown["history"] == "n=2\nm=10\n1024\n[status 0]"
         session.run(CLICK, "clear")
         assert session.run(SHOWN)["history"] == ""
         session.keys(["3", "Enter", "2", "Enter"])  # the new run goes on
@@ -295,7 +305,7 @@ def test_a_module_that_cannot_run_is_said_and_nothing_takes_typing(engine, site,
         shown = session.run(SHOWN)
         controls = session.run("""
             return ["line", "end", "two-digits"].map((id) => document.getElementById(id).disabled)
-                .concat(document.getElementById("again").hidden);""")
+                .concat(document.getElementById("again").disabled);""")
     assert shown["status"].startswith(said), shown["status"]
     assert shown["console"] == ""
     assert controls == [True, True, True, True]
