@@ -12,6 +12,18 @@ check_power() {
     fi
 }
 
+# readme_block TEXT: the README's first shell block that holds TEXT.
+readme_block() {
+    awk -v want="$1" '/^```sh$/ { inside = 1; block = ""; next }
+        inside && /^```$/ { inside = 0; if (index(block, want)) { printf "%s", block; exit } }
+        inside { block = block $0 "\n" }' README.md
+}
+# free_port: a TCP port on 127.0.0.1 that no one listens on, for a server
+# of a check's own.
+free_port() {
+    /usr/bin/python3 -c 'import socket; s = socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])'
+}
+
 # signed_by FINGERPRINT KEY SIGNATURE [SIGNED]: SIGNATURE (inline, or of the
 # file SIGNED) is a good signature by the key FINGERPRINT, whose public key
 # is the armoured file KEY. A key file can hold any key, so the signer's
@@ -57,6 +69,9 @@ only_key() {
 # left nothing of its own under ROOT/usr, not even an empty folder.
 leaves_nothing() {
     local left
+    if [[ ! -e "$1/usr" ]]; then
+        return 0  # pacman takes away the folders it made, /usr among them
+    fi
     left="$(find "$1/usr" -name '*power*')"
     if [[ -n "$left" ]]; then
         echo "$2 left $left" >&2

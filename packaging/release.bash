@@ -3,8 +3,8 @@
 power_packaging="$(dirname "${BASH_SOURCE[0]}")"
 
 # platforms: the rows of packaging/platforms, its comments and blank lines
-# left out, each as NAME COMPILER TUPLE DEB RPM CPU OCI QEMU_CPU (that file
-# says what each is).
+# left out, each as NAME COMPILER TUPLE DEB RPM CPU OCI ARCH QEMU_CPU (that
+# file says what each is).
 platforms() { grep -v -e '^#' -e '^$' "$power_packaging/platforms"; }
 
 # platform NAME: the row of the Linux platform NAME; fails when there is none.
@@ -43,6 +43,10 @@ artifacts() {
 # image_archive VERSION: the container image of release VERSION, every Linux
 # platform's, that make-dist makes from their tarballs (packaging/make-image).
 image_archive() { echo "power-$1-oci.tar"; }
+
+# arch_package VERSION ARCH: the Arch Linux package of release VERSION for the
+# Arch architecture ARCH (packaging/make-arch-package).
+arch_package() { echo "power-$1-1-$2.pkg.tar.zst"; }
 
 # cached BUILD NAME: the value of NAME in the build folder BUILD's cache.
 cached() { sed -n "s/^$2:[A-Z]*=//p" "$1/CMakeCache.txt"; }

@@ -1,5 +1,5 @@
 # packaging/platforms is a table that the release's scripts and CMake read
-# by column: every row has all eight, each platform's name is its own,
+# by column: every row has all nine, each platform's name is its own,
 # release comes first and is built by this machine's compiler, every other
 # row by a cross compiler and named linux-CPU, and each names the
 # artifacts of its build.
@@ -15,7 +15,7 @@ mapfile -t rows < <(platforms)
 declare -A seen=()
 for index in "${!rows[@]}"; do
     read -r -a columns <<<"${rows[index]}"
-    ((${#columns[@]} == 8)) || fail "\"${rows[index]}\" has ${#columns[@]} columns, not 8"
+    ((${#columns[@]} == 9)) || fail "\"${rows[index]}\" has ${#columns[@]} columns, not 9"
     name="${columns[0]}" compiler="${columns[1]}"
     [[ -z "${seen[$name]:-}" ]] || fail "$name is named twice"
     seen[$name]=1
