@@ -18,6 +18,21 @@ readme_block() {
         inside && /^```$/ { inside = 0; if (index(block, want)) { printf "%s", block; exit } }
         inside { block = block $0 "\n" }' README.md
 }
+
+# etc_laid_over LAYER: the first lines of a bash script for a mount namespace
+# of its own, as root: they lay LAYER/upper over this machine's /etc, so
+# that what the script changes there goes to LAYER (and is there again for
+# the next script given the same LAYER), and give it a sudo that runs its
+# command, as the README's lines call it.
+etc_laid_over() {
+    mkdir -p "$1/upper" "$1/work"
+    cat <<EOF
+set -euo pipefail
+mount -t overlay overlay -o lowerdir=/etc,upperdir=$1/upper,workdir=$1/work /etc
+sudo() { "\$@"; }
+EOF
+}
+
 # free_port: a TCP port on 127.0.0.1 that no one listens on, for a server
 # of a check's own.
 free_port() {

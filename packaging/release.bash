@@ -40,6 +40,11 @@ artifacts() {
     esac
 }
 
+# binary_tarball VERSION BUILD: the static binary's tarball among the
+# artifacts of the Linux build BUILD, which the image and the Arch Linux
+# package are made from.
+binary_tarball() { artifacts "$1" "$2" | grep -e '-linux-.*\.tar\.gz$'; }
+
 # image_archive VERSION: the container image of release VERSION, every Linux
 # platform's, that make-dist makes from their tarballs (packaging/make-image).
 image_archive() { echo "power-$1-oci.tar"; }
