@@ -39,25 +39,47 @@ free_port() {
     /usr/bin/python3 -c 'import socket; s = socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])'
 }
 
-# signed_by FINGERPRINT KEY SIGNATURE [SIGNED]: SIGNATURE (inline, or of the
-# file SIGNED) is a good signature by the key FINGERPRINT, whose public key
-# is the armoured file KEY. A key file can hold any key, so the signer's
-# fingerprint is compared, not only the signature checked. gpgv takes the
-# key only in its binary form, from a path.
+# signed_by FINGERPRINT KEY SIGNATURE [SIGNED]: SIGNATURE (inline, or
+# detached of the file SIGNED) holds one signature, a good one, made by the
+# key FINGERPRINT (or a subkey of it), whose public key is the armoured file
+# KEY. A key file can hold any key, so the signer's fingerprint is
+# compared, not only the signature checked. gpgv exits 0 for a good
+# signature by an expired or revoked key, which apt refuses, so its status
+# is read, on a descriptor of its own: exactly one NEWSIG, GOODSIG and
+# VALIDSIG, and none of the words that mark a signature apt would not
+# take. Given SIGNED, the signature must be detached: one with its own
+# text inside would say nothing of SIGNED. gpgv takes the key only in its
+# binary form, from a path.
 signed_by() {
-    local fingerprint="$1" key="$2" keyring said signer
+    local fingerprint="${1^^}" key="$2" keyring status said words signer
     shift 2
-    keyring="$(mktemp)"
+    keyring="$(mktemp)" status="$(mktemp)"
     gpg --batch --dearmor <"$key" >"$keyring"
-    said="$(gpgv --status-fd 1 --keyring "$keyring" "$@" 2>&1)" || {
-        rm -f "$keyring"
+    said="$(gpgv --status-fd 3 --keyring "$keyring" "$@" 2>&1 3>"$status")" || {
+        rm -f "$keyring" "$status"
         echo "$1 is not a good signature by $key: $said" >&2
         return 1
     }
-    rm -f "$keyring"
+    words="$(awk '$1 == "[GNUPG:]" { print $2 }' "$status" | sort | uniq -c | awk '{ print $2 "=" $1 }' | xargs)"
     # VALIDSIG's last field is the primary key's fingerprint.
-    signer="$(awk '$2 == "VALIDSIG" { print $NF }' <<<"$said")"
-    if [[ "${signer^^}" != "${fingerprint^^}" ]]; then
+    signer="$(awk '$2 == "VALIDSIG" { print $NF }' "$status")"
+    rm -f "$keyring" "$status"
+    case " $words " in
+        *" REVKEYSIG="* | *" EXPKEYSIG="* | *" EXPSIG="* | *" BADSIG="* | *" ERRSIG="*)
+            echo "$1 is not a good signature by a live key: gpgv said $words" >&2
+            return 1
+            ;;
+    esac
+    if [[ " $words " != *" NEWSIG=1 "* || " $words " != *" GOODSIG=1 "* ||
+        " $words " != *" VALIDSIG=1 "* ]]; then
+        echo "$1 does not hold exactly one good signature: gpgv said $words" >&2
+        return 1
+    fi
+    if (($# == 2)) && [[ " $words " == *" PLAINTEXT="* ]]; then
+        echo "$1 carries a text of its own, not a signature of $2" >&2
+        return 1
+    fi
+    if [[ "${signer^^}" != "$fingerprint" ]]; then
         echo "$1 is signed by ${signer:-no key}, not by $fingerprint" >&2
         return 1
     fi

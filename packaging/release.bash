@@ -61,3 +61,12 @@ cached() { sed -n "s/^$2:[A-Z]*=//p" "$1/CMakeCache.txt"; }
 release_epoch() {
     sed -n 's/^set(CPACK_POWER_SOURCE_DATE_EPOCH "\([0-9]*\)")$/\1/p' "$1/CPackConfig.cmake"
 }
+
+# changelog_versions [CHANGELOG]: the versions of CHANGELOG.md (or of the
+# file given), one a line, newest first, as its headings name them.
+changelog_versions() { sed -n 's/^## \([^ ]*\) - .*/\1/p' "${1:-CHANGELOG.md}"; }
+
+# first_release [CHANGELOG]: the first version published at the release's
+# address: POWER_FIRST_RELEASE, or else the changelog's oldest. Versions
+# below it were published elsewhere, or never.
+first_release() { echo "${POWER_FIRST_RELEASE:-$(changelog_versions "$@" | tail -n 1)}"; }
