@@ -19,6 +19,16 @@ readme_block() {
         inside { block = block $0 "\n" }' README.md
 }
 
+# readme_settings URL FINGERPRINT: the README's settings, as a user sets
+# them, for the release at URL and the key FINGERPRINT, written as gpg
+# shows it, in groups of four with spaces: the lines that every other of
+# the README's lines begin with.
+readme_settings() {
+    local spaced
+    spaced="$(sed -E 's/([0-9A-Fa-f]{4})/\1 /g; s/ +$//' <<<"$2")"
+    readme_block 'fpr=' | sed -e "s|^url=.*|url=$1|" -e "s|echo '[0-9A-F ]*'|echo '$spaced'|"
+}
+
 # etc_laid_over LAYER: the first lines of a bash script for a mount namespace
 # of its own, as root: they lay LAYER/upper over this machine's /etc, so
 # that what the script changes there goes to LAYER (and is there again for
@@ -132,7 +142,7 @@ expect_stop() {
         cat "$log" >&2
         return 1
     fi
-    if grep -q '^== make-dist: building' "$log"; then
+    if grep -q '^== build-dist: building' "$log"; then
         echo "$name: stopped, but only once it had begun to build" >&2
         return 1
     fi

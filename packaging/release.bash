@@ -70,3 +70,23 @@ changelog_versions() { sed -n 's/^## \([^ ]*\) - .*/\1/p' "${1:-CHANGELOG.md}"; 
 # address: POWER_FIRST_RELEASE, or else the changelog's oldest. Versions
 # below it were published elsewhere, or never.
 first_release() { echo "${POWER_FIRST_RELEASE:-$(changelog_versions "$@" | tail -n 1)}"; }
+
+# sum_release DIST: DIST/SHA256SUMS lists every file at the top of DIST but
+# itself and its signature (the folders carry lists of their own), in the
+# C locale, so in the same order everywhere.
+sum_release() {
+    (
+        export LC_ALL=C && cd "$1"
+        find . -maxdepth 1 -type f ! -name 'SHA256SUMS*' -printf '%P\n' |
+            sort | xargs -d '\n' sha256sum -- >SHA256SUMS.new
+        mv SHA256SUMS.new SHA256SUMS
+    )
+}
+# keep_version DIST VERSION: DIST/VERSION/, the version's folder, where it
+# stays when later releases are published, holds the files at the top of
+# DIST, and only those.
+keep_version() {
+    rm -rf "${1:?}/$2"
+    mkdir "$1/$2"
+    find "$1" -maxdepth 1 -type f -exec cp -- {} "$1/$2/" \;
+}
