@@ -49,6 +49,20 @@ binary_tarball() { artifacts "$1" "$2" | grep -e '-linux-.*\.tar\.gz$'; }
 # platform's, that make-dist makes from their tarballs (packaging/make-image).
 image_archive() { echo "power-$1-oci.tar"; }
 
+# image_tags VERSION: the tags the image of release VERSION is pushed as,
+# one a line: the version, then its MAJOR.MINOR and latest, which move to
+# each new release. Each has its own signatures (packaging/sign-dist).
+image_tags() { printf '%s\n' "$1" "${1%.*}" latest; }
+
+# image_index ARCHIVE: the digest of the index that the image archive
+# ARCHIVE names, the one a registry serves for each of its tags; fails,
+# printing nothing, when the archive names none.
+image_index() {
+    local digest
+    digest="$(tar -xOf "$1" index.json 2>/dev/null | jq -r '.manifests[0].digest' 2>/dev/null)" &&
+        [[ "$digest" =~ ^sha256:[0-9a-f]{64}$ ]] && echo "$digest"
+}
+
 # arch_package VERSION ARCH: the Arch Linux package of release VERSION for the
 # Arch architecture ARCH (packaging/make-arch-package).
 arch_package() { echo "power-$1-1-$2.pkg.tar.zst"; }
@@ -76,7 +90,8 @@ first_release() { echo "${POWER_FIRST_RELEASE:-$(changelog_versions "$@" | tail 
 # C locale, so in the same order everywhere.
 sum_release() {
     (
-        export LC_ALL=C && cd "$1"
+        cd "$1" || exit
+        export LC_ALL=C
         find . -maxdepth 1 -type f ! -name 'SHA256SUMS*' -printf '%P\n' |
             sort | xargs -d '\n' sha256sum -- >SHA256SUMS.new
         mv SHA256SUMS.new SHA256SUMS
