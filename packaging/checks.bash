@@ -57,9 +57,9 @@ free_port() {
 # signature by an expired or revoked key, which apt refuses, so its status
 # is read, on a descriptor of its own: exactly one NEWSIG, GOODSIG and
 # VALIDSIG, and none of the words that mark a signature apt would not
-# take. Given SIGNED, the signature must be detached: one with its own
-# text inside would say nothing of SIGNED. gpgv takes the key only in its
-# binary form, from a path.
+# take. Given SIGNED, gpgv itself refuses a signature that is not detached
+# ("not a detached signature"). gpgv takes the key only in its binary form,
+# from a path.
 signed_by() {
     local fingerprint="${1^^}" key="$2" keyring status said words signer
     shift 2
@@ -83,10 +83,6 @@ signed_by() {
     if [[ " $words " != *" NEWSIG=1 "* || " $words " != *" GOODSIG=1 "* ||
         " $words " != *" VALIDSIG=1 "* ]]; then
         echo "$1 does not hold exactly one good signature: gpgv said $words" >&2
-        return 1
-    fi
-    if (($# == 2)) && [[ " $words " == *" PLAINTEXT="* ]]; then
-        echo "$1 carries a text of its own, not a signature of $2" >&2
         return 1
     fi
     if [[ "${signer^^}" != "$fingerprint" ]]; then
