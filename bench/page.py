@@ -1,39 +1,54 @@
-"""Page benchmark: what a visit to the page transfers, how soon it shows its
-first prompt, and how long a pasted number of a million or ten million
-digits takes to answer, in each browser engine.
+"""Page benchmark: what a visit to the page costs, and how soon it answers,
+in each browser engine.
 
-The sizes are those of the responses of a first visit (the server's own
-record, up to the service worker's having kept the page's files; index.html
-is fetched as index.html and again as the folder, "./"): raw, as this
-server sends them, since python's compresses nothing, and with gzip -9 and
-with brotli, as a host that compresses would send them. Each engine then loads the page afresh, from a new browser,
-RUNS times, served from 127.0.0.1 with no caching, and this prints the
-median time from the start of navigation to the program's first prompt (the
-page's own Performance API mark). Last, in one load per size, a number of
-10^6 and of 10^7 digits (1, zeros, e-N) and then 3 are pasted as one text,
-with their line ends, and the time from the paste to the answer drawn (the
-second frame after it) is printed.
-The engines are driven as the page's tests drive them (tests/web/browsers.py).
+What a visit fetches is counted at the server, which answers as python's
+http.server does (Last-Modified, no Cache-Control): every response, the
+service worker's included, each body raw (this server compresses nothing)
+and with gzip -9, as a host that compresses would send it; a 304 carries
+none. Each engine starts with a profile of its own that keeps an HTTP
+cache, as a person's browser does: Chromium and Firefox as the tests drive
+them, WebKitGTK through webkit-profile.py (WebKitWebDriver's sessions keep
+none). A first visit is counted until the worker has taken the page over;
+then the next release's page (--next-page, which changes power.js alone) is
+published, uploaded a day later, and a second visit is counted until the
+new release's worker has taken over and the page shows it.
 
-Usage: page.py --page=DIR --minibrowser=PATH --node=PATH --firefox-helper=PATH --firefox=PATH
+Then, with a fresh profile each time: the first prompt (the page's own
+power-first-prompt Performance mark, from the start of navigation) over a
+link of 1.6 Mbit/s, shared by every response, and 150 ms before each
+answer; its median over RUNS loads from 127.0.0.1 at full speed; and in one
+load per size, the time from pasting a number of 10^6 or 10^7 digits (1,
+zeros, e-N) and then 3, as one text with its line ends, to the answer drawn
+(the second frame after it). Those three are measured as the tests drive
+the engines (tests/web/browsers.py), WebKit through WebKitWebDriver.
+
+Usage: page.py --page=DIR --next-page=DIR --minibrowser=PATH --node=PATH
+               --firefox-helper=PATH --firefox=PATH
 (under xvfb-run, for WebKit)
 """
 
 import argparse
+import collections
 import functools
 import gzip
 import http.server
+import json
 import os
+import pathlib
 import shutil
 import statistics
 import subprocess
 import sys
+import tempfile
 import threading
+import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests", "web"))
 import browsers  # noqa: E402  (the tests' drivers, found above)
 
 RUNS = 5
+LINK_BYTES_PER_S = 1.6e6 / 8
+LINK_DELAY_S = 0.15
 
 FIRST_PROMPT = """
 const mark = performance.getEntriesByName("power-first-prompt")[0];
@@ -42,6 +57,12 @@ return mark ? mark.startTime : null;
 PROMPTED = """
 return document.getElementById("terminal").dataset.state === "running"
     && document.getElementById("console").textContent === "n=";
+"""
+SHOWS = 'return document.getElementById("version").textContent === arguments[0] && (' + \
+    PROMPTED.strip().removeprefix("return ").rstrip(";") + ");"
+# The worker active, and the page its client.
+WORKING = """
+return navigator.serviceWorker.ready.then(() => navigator.serviceWorker.controller !== null);
 """
 # Pastes the number of arguments[0] digits, then 3, and gives the time from
 # the paste to the end of the run, in ms.
@@ -67,83 +88,239 @@ return new Promise((done) => {
 });
 """
 
+Response = collections.namedtuple("Response", "name status raw gzipped")
 
-class _Uncached(http.server.SimpleHTTPRequestHandler):
-    fetched = []  # each response's file, as the server sends them
 
-    def end_headers(self):
-        self.send_header("Cache-Control", "no-store")
-        super().end_headers()
+class Server:
+    """Serves folder (which may be changed) on 127.0.0.1, noting each
+    response; over a slow link while slow is set."""
+
+    def __init__(self, folder):
+        self.folder = folder
+        self.slow = False
+        self.responses = []
+        self._lock = threading.Lock()
+        self._link_free = 0.0
+        handler = functools.partial(_Handler, server=self)
+        self._http = http.server.ThreadingHTTPServer(("127.0.0.1", 0), handler)
+        threading.Thread(target=self._http.serve_forever, daemon=True).start()
+        self.url = f"http://127.0.0.1:{self._http.server_address[1]}/index.html"
+
+    def note(self, response):
+        with self._lock:
+            self.responses.append(response)
+
+    def taken(self):
+        """The responses noted since the last call."""
+        with self._lock:
+            taken, self.responses = self.responses, []
+        return taken
+
+    def send(self, output, data):
+        """Writes data, over the slow link when slow: every response shares it."""
+        for at in range(0, len(data), 16384):
+            chunk = data[at:at + 16384]
+            if self.slow:
+                with self._lock:
+                    start = max(time.monotonic(), self._link_free)
+                    self._link_free = start + len(chunk) / LINK_BYTES_PER_S
+                    until = self._link_free
+                time.sleep(max(0.0, until - time.monotonic()))
+            try:
+                output.write(chunk)
+            except (BrokenPipeError, ConnectionResetError):
+                return  # the browser went away, or dropped a request it no longer needed
+
+    def stop(self):
+        self._http.shutdown()
+        self._http.server_close()
+
+
+class _Handler(http.server.SimpleHTTPRequestHandler):
+    def __init__(self, *args, server, **kwargs):
+        self.site = server
+        super().__init__(*args, directory=server.folder, **kwargs)
 
     def send_head(self):
-        _Uncached.fetched.append(os.path.basename(self.path.split("?")[0]) or "index.html")
+        if self.site.slow:
+            time.sleep(LINK_DELAY_S)
         return super().send_head()
+
+    def send_response(self, code, message=None):
+        self.status = code
+        super().send_response(code, message)
+
+    def end_headers(self):
+        super().end_headers()
+        if self.status != 200:  # no body follows, or an error page: noted as it is
+            self.site.note(Response(self._name(), self.status, 0, 0))
+
+    def copyfile(self, source, outputfile):
+        data = source.read()
+        self.site.note(Response(self._name(), self.status, len(data),
+                                len(gzip.compress(data, compresslevel=9, mtime=0))))
+        self.site.send(outputfile, data)
+
+    def _name(self):
+        return os.path.basename(self.path.split("?")[0]) or "./"
 
     def log_message(self, *_):
         pass
 
 
-def sizes(folder, names):
-    """Raw, gzip -9 and brotli bytes of the named files, together, each as
-    often as it is named."""
-    raw = compressed = brotli = 0
-    for name in names:
-        data = open(os.path.join(folder, name), "rb").read()
-        raw += len(data)
-        compressed += len(gzip.compress(data, compresslevel=9, mtime=0))
-        if shutil.which("brotli"):
-            brotli += len(subprocess.run(["brotli", "-c", "-q", "11"], input=data,
-                                         capture_output=True, check=True).stdout)
-    return raw, compressed, brotli if shutil.which("brotli") else None
+class _ProfileSession(browsers.Session):
+    def __init__(self, helper):
+        self.process = subprocess.Popen(["/usr/bin/python3", "-B", helper], stdin=subprocess.PIPE,
+                                        stdout=subprocess.PIPE, text=True)
+
+    def _call(self, op, **arguments):
+        self.process.stdin.write(json.dumps({"op": op, **arguments}) + "\n")
+        self.process.stdin.flush()
+        reply = json.loads(self.process.stdout.readline())
+        if "error" in reply:
+            raise RuntimeError(f"webkit-profile.py: {reply['error']}")
+        return reply["value"]
+
+    def goto(self, url):
+        self._call("goto", url=url)
+
+    def reload(self):
+        self._call("reload")
+
+    def run(self, body, *args):
+        return self._call("run", body=body, args=list(args))
+
+    def close(self):
+        pass
+
+    def quit(self):
+        self.process.stdin.close()
+        self.process.wait(timeout=browsers.WAIT)
+
+
+class WebKitProfile(browsers._Engine):
+    """WebKitGTK with a profile of its own, for counting what a visit fetches."""
+
+    name = "webkit"
+
+    def __init__(self, helper):
+        super().__init__()
+        self.helper = helper
+
+    def start(self, _dark):
+        return _ProfileSession(self.helper)
+
+
+def shown_version(folder):
+    text = pathlib.Path(folder, "index.html").read_text(encoding="utf-8")
+    return text.split('<p id="version">', 1)[1].split("</p>", 1)[0]
+
+
+def uploaded_later(folder, than, into):
+    """folder copied into into, its files dated a day after than's newest, as
+    an upload of the next release is."""
+    copy = shutil.copytree(folder, os.path.join(into, "next"))
+    day_after = max(path.stat().st_mtime for path in pathlib.Path(than).iterdir()) + 86400
+    for path in pathlib.Path(copy).iterdir():
+        os.utime(path, (day_after, day_after))
+    return copy
+
+
+def visits(engine, server, page, next_page):
+    """A first visit, then one after the next release: each visit's responses."""
+    server.folder = page
+    server.taken()
+    with engine.open() as session:
+        session.goto(server.url)
+        session.wait(PROMPTED)
+        session.wait(WORKING)
+        first = server.taken()
+        server.folder = next_page
+        session.goto(server.url)  # a returning visitor
+        session.wait(SHOWS, shown_version(next_page))
+        session.wait(WORKING)
+        second = server.taken()
+    engine.quit()
+    return first, second
+
+
+def first_prompt(engine, server):
+    with engine.open() as session:
+        session.goto(server.url)
+        session.wait(PROMPTED, timeout=120)
+        shown = session.run(FIRST_PROMPT)
+    engine.quit()  # the next load is a new browser's, with nothing kept
+    return shown
+
+
+def pasted(engine, server, digits):
+    with engine.open() as session:
+        session.goto(server.url)
+        session.wait(PROMPTED)
+        shown = session.run(PASTE_TO_ANSWER, digits)
+    engine.quit()
+    return shown
+
+
+def cost(responses):
+    """How many responses; the files fetched with a body more than once;
+    raw and gzip -9 bytes over all bodies."""
+    bodies = collections.Counter(response.name for response in responses if response.status == 200)
+    twice = sorted(name for name, count in bodies.items() if count > 1)
+    return (len(responses), twice, sum(response.raw for response in responses),
+            sum(response.gzipped for response in responses))
+
+
+def describe(responses):
+    return ", ".join(f"{response.name} {response.status}" for response in responses)
 
 
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
-    for option in ("--page", "--minibrowser", "--node", "--firefox-helper", "--firefox"):
+    for option in ("--page", "--next-page", "--minibrowser", "--node", "--firefox-helper",
+                   "--firefox"):
         parser.add_argument(option, required=True)
     arguments = parser.parse_args()
-    engines = [browsers.Chromium(),
-               browsers.Firefox(arguments.node, arguments.firefox_helper, arguments.firefox),
-               browsers.WebKit(arguments.minibrowser)]
-    handler = functools.partial(_Uncached, directory=arguments.page)
-    with http.server.ThreadingHTTPServer(("127.0.0.1", 0), handler) as server:
-        threading.Thread(target=server.serve_forever, daemon=True).start()
-        url = f"http://127.0.0.1:{server.server_address[1]}/index.html"
-        rows = []
-        first_visit = None
-        for engine in engines:
-            first_prompts = []
-            for _ in range(RUNS):
-                with engine.open() as session:
-                    session.goto(url)
-                    session.wait(PROMPTED)
-                    first_prompts.append(session.run(FIRST_PROMPT))
-                    if first_visit is None:
-                        session.run("return navigator.serviceWorker.ready.then(() => true);")
-                        first_visit = list(_Uncached.fetched)
-                engine.quit()  # the next load is a new browser's, with nothing kept
-            answers = []
-            for digits in (10 ** 6, 10 ** 7):
-                with engine.open() as session:
-                    session.goto(url)
-                    session.wait(PROMPTED)
-                    answers.append(session.run(PASTE_TO_ANSWER, digits))
-                engine.quit()
-            rows.append((engine.name, statistics.median(first_prompts), *answers))
-        server.shutdown()
+    chromium = browsers.Chromium()
+    firefox = browsers.Firefox(arguments.node, arguments.firefox_helper, arguments.firefox)
+    webkit_profile = WebKitProfile(os.path.join(os.path.dirname(os.path.abspath(__file__)),
+                                                "webkit-profile.py"))
+    webkit = browsers.WebKit(arguments.minibrowser)
+    server = Server(arguments.page)
+    with tempfile.TemporaryDirectory() as scratch:
+        next_page = uploaded_later(arguments.next_page, arguments.page, scratch)
+        counted = [(engine.name, *visits(engine, server, arguments.page, next_page))
+                   for engine in (chromium, firefox, webkit_profile)]
+    server.folder = arguments.page
+    timed = []
+    for engine in (chromium, firefox, webkit):
+        server.slow = True
+        slow = first_prompt(engine, server)
+        server.slow = False
+        fast = statistics.median(first_prompt(engine, server) for _ in range(RUNS))
+        timed.append((engine.name, slow, fast, pasted(engine, server, 10 ** 6),
+                      pasted(engine, server, 10 ** 7)))
+    server.stop()
 
-    raw, compressed, brotli = sizes(arguments.page, first_visit)
-    print(f"a first visit, in Chromium: {len(first_visit)} responses, "
-          f"{', '.join(sorted(first_visit))}:")
-    print(f"  {raw:,} bytes raw (this server compresses nothing), {compressed:,} with gzip -9, "
-          + (f"{brotli:,} with brotli" if brotli is not None else "brotli not installed"))
-    wasm = os.path.join(arguments.page, "power.wasm")
-    print(f"  of which power.wasm: {os.path.getsize(wasm):,} bytes raw")
-    print(f"first prompt (median of {RUNS} fresh loads from 127.0.0.1), and a pasted number "
-          "from the paste to the answer drawn:")
-    print(f"  {'engine':<9} {'first prompt':>12} {'10^6 digits':>12} {'10^7 digits':>12}")
-    for name, first_prompt, million, ten_million in rows:
-        print(f"  {name:<9} {first_prompt:9.1f} ms {million:9.0f} ms {ten_million:9.0f} ms")
+    print("what a visit costs, counted at the server (bytes of every body; a 304 has none):")
+    print(f"  {'engine':<9} {'first visit':>33} {'after a release changing power.js':>36}")
+    for name, first, second in counted:
+        cells = []
+        for responses in (first, second):
+            count, twice, raw, gzipped = cost(responses)
+            cells.append(f"{count:2} responses {raw:>9,} raw {gzipped:>9,} gzip"
+                         + (f" (twice: {', '.join(twice)})" if twice else ""))
+        print(f"  {name:<9} {cells[0]}   {cells[1]}")
+    for name, first, second in counted:
+        print(f"  {name}, first visit: {describe(first)}")
+        print(f"  {name}, after the release: {describe(second)}")
+    print(f"first prompt, over a link of {LINK_BYTES_PER_S * 8 / 1e6:.1f} Mbit/s with "
+          f"{LINK_DELAY_S * 1000:.0f} ms before each answer, and at full speed from 127.0.0.1 "
+          f"(median of {RUNS} fresh loads); a pasted number, from the paste to the answer drawn:")
+    print(f"  {'engine':<9} {'slow link':>10} {'full speed':>11} {'10^6 digits':>12} "
+          f"{'10^7 digits':>12}")
+    for name, slow, fast, million, ten_million in timed:
+        print(f"  {name:<9} {slow:7.0f} ms {fast:8.1f} ms {million:9.0f} ms {ten_million:9.0f} ms")
 
 
 if __name__ == "__main__":

@@ -20,8 +20,10 @@
     const twoDigits = document.getElementById("two-digits");
     const offline = document.getElementById("offline");
     const announcer = document.getElementById("announcer");
+    // The module's name, which index.html gives: named by its content, as
+    // this script is, so that the two always come from one release.
+    const moduleName = document.currentScript.dataset.module;
 
-    // Until now the status said that this script never ran.
     status.textContent = "Loading power…";
 
     const ERRNO_SUCCESS = 0;
@@ -63,19 +65,19 @@
             return error.message;
         }
         if (error instanceof WebAssembly.CompileError) {
-            return `power.wasm is damaged (${error.message}). Unpack the page again, or reload.`;
+            return `${moduleName} is damaged (${error.message}). Unpack the page again, or reload.`;
         }
         if (error instanceof WebAssembly.LinkError) {
-            return `power.wasm does not fit this page (${error.message}). ` +
+            return `${moduleName} does not fit this page (${error.message}). ` +
                 "Serve the files of one release together.";
         }
-        return `power.wasm could not be loaded (${error.message}). Check the connection and reload.`;
+        return `${moduleName} could not be loaded (${error.message}). Check the connection and reload.`;
     }
 
     function fetchModule() {
-        return fetch("power.wasm").then((response) => {
+        return fetch(moduleName).then((response) => {
             if (!response.ok) {
-                throw new LoadError(`power.wasm could not be loaded: the server answered ` +
+                throw new LoadError(`${moduleName} could not be loaded: the server answered ` +
                     `${response.status} ${response.statusText}`.trim() +
                     ". Serve it from the page's own folder.");
             }
@@ -612,18 +614,22 @@
         document.head.append(manifest);
     }
     const noOfflineCopy = (why) => {
-        offline.textContent = `No offline copy: ${why}. The page works while it can reach ` +
-            "its address.";
+        offline.textContent = navigator.serviceWorker?.controller
+            ? `The new version was not kept for offline use: ${why}. This one still works offline.`
+            : `No offline copy: ${why}. The page works while it can reach its address.`;
         offline.hidden = false;
     };
     if (location.protocol !== "file:" && !("serviceWorker" in navigator)) {
         noOfflineCopy("this browser keeps none for this address (it needs https, or 127.0.0.1)");
     }
     if ("serviceWorker" in navigator && location.protocol !== "file:") {
+        // The worker a first visit installs, which keeps this page's own
+        // files: its taking over is no new release.
+        let firstWorker = null;
         const controlled = navigator.serviceWorker.controller !== null;
         navigator.serviceWorker.addEventListener("controllerchange", () => {
-            if (!controlled) {
-                return;  // the first visit's worker, with this page's own files
+            if (navigator.serviceWorker.controller === firstWorker) {
+                return;
             }
             if (!current?.typed && line.value === "" && history.hidden) {
                 location.reload();
@@ -631,9 +637,49 @@
                 status.textContent = "A new version of power is ready: reload the page to use it.";
             }
         });
-        navigator.serviceWorker.register("service-worker.js").catch((error) => {
-            noOfflineCopy(`its service worker did not start (${error.message})`);
+        // A worker that cannot keep a file says which before it is dropped;
+        // one dropped before it was installed kept nothing.
+        let notKept = "";
+        const installFailed = () => noOfflineCopy(
+            `its service worker could not keep ${notKept || "the page's files"}`);
+        navigator.serviceWorker.addEventListener("message", (event) => {
+            if (typeof event.data?.notKept === "string") {
+                notKept = event.data.notKept;
+                if (!offline.hidden) {
+                    installFailed();
+                }
+            }
         });
+        const follow = (worker) => {
+            if (!controlled && !firstWorker) {
+                firstWorker = worker;
+            }
+            let installed = false;
+            worker?.addEventListener("statechange", () => {
+                if (worker.state === "redundant" && !installed) {
+                    installFailed();
+                }
+                installed ||= worker.state !== "installing" && worker.state !== "redundant";
+            });
+        };
+        // Registered once the page and its module have loaded, so that the
+        // worker finds each file in the HTTP cache rather than fetching a
+        // second copy: WebKit shares no download still on its way.
+        const loaded = new Promise((resolve) => {
+            if (document.readyState === "complete") {
+                resolve();
+            } else {
+                addEventListener("load", resolve, { once: true });
+            }
+        });
+        Promise.allSettled([loaded, modulePromise])
+            .then(() => navigator.serviceWorker.register("service-worker.js"))
+            .then((registration) => {
+                follow(registration.installing);
+                registration.addEventListener("updatefound", () => follow(registration.installing));
+            }, (error) => {
+                noOfflineCopy(`its service worker did not start (${error.message})`);
+            });
     }
 
     run();

@@ -8,15 +8,17 @@
     --minibrowser=PATH  WebKitGTK's MiniBrowser, for webkit
     --node=PATH, --firefox-helper=PATH, --firefox=PATH   for firefox
     --next-page=DIR     the next release's page, published over --page by
-                        the update test (skipped without it)
+                        the update tests (skipped without it)
 
 Each test serves the page from 127.0.0.1 on a free port, with a server of
 its own that it can also make fail, and stop.
 """
 
 import functools
+import glob
 import http.server
 import os
+import re
 import threading
 import time
 
@@ -37,12 +39,21 @@ def pytest_addoption(parser):
     parser.addoption("--next-page")
 
 
+# power.1a2b3c4d.js, a file named by its content, is power.js to a test.
+HASH = re.compile(r"\.[0-9a-f]{8}(?=\.[a-z]+$)")
+
+
+def plain(name):
+    return HASH.sub("", name)
+
+
 class Site:
     """The page's folder on a server of the test's own, which answers as
     python's http.server does (Last-Modified, and no Cache-Control). Per
-    file name: missing (404), types (another Content-Type), bodies (other
-    bytes), delays (seconds before the answer). Another folder set as
-    folder is served from then on, as a release published over another."""
+    file name, without its hash (power.wasm for power.1a2b3c4d.wasm):
+    missing (404), types (another Content-Type), bodies (other bytes),
+    delays (seconds before the answer). Another folder set as folder is
+    served from then on, as a release published over another."""
 
     def __init__(self, folder):
         self.folder = folder
@@ -55,6 +66,12 @@ class Site:
         self._thread = threading.Thread(target=self._server.serve_forever, daemon=True)
         self._thread.start()
         self.url = f"http://127.0.0.1:{self._server.server_address[1]}/index.html"
+
+    def path(self, name):
+        """The served file that name, without its hash, stands for."""
+        stem, extension = os.path.splitext(name)
+        found = glob.glob(os.path.join(self.folder, f"{stem}.{'[0-9a-f]' * 8}{extension}"))
+        return found[0] if found else os.path.join(self.folder, name)
 
     def stop(self):
         """The server is gone: its port refuses connections."""
@@ -71,7 +88,7 @@ class _Handler(http.server.SimpleHTTPRequestHandler):
         super().__init__(*args, directory=site.folder, **kwargs)
 
     def send_head(self):
-        name = os.path.basename(self.path.split("?")[0])
+        name = plain(os.path.basename(self.path.split("?")[0]))
         time.sleep(self.site.delays.get(name, 0))
         if name in self.site.missing:
             self.send_error(404)
@@ -87,7 +104,7 @@ class _Handler(http.server.SimpleHTTPRequestHandler):
         return super().send_head()
 
     def guess_type(self, path):
-        return self.site.types.get(os.path.basename(path), super().guess_type(path))
+        return self.site.types.get(plain(os.path.basename(path)), super().guess_type(path))
 
     def log_message(self, *_):
         pass

@@ -5,6 +5,7 @@ stay in #history."""
 
 import os
 import pathlib
+import re
 import time
 
 import pytest
@@ -286,15 +287,19 @@ def broken(name, fault, said):
     return pytest.param(fault, said, id=name)
 
 
+# The module as the page names it, by its content.
+MODULE = r"power\.[0-9a-f]{8}\.wasm"
+
+
 @pytest.mark.parametrize("fault, said", [
     broken("Missing", lambda site: site.missing.add("power.wasm"),
-           "power.wasm could not be loaded: the server answered 404"),
+           f"{MODULE} could not be loaded: the server answered 404"),
     broken("NotAModule", lambda site: site.bodies.update({"power.wasm": b"<!doctype html>"}),
-           "power.wasm is damaged"),
+           f"{MODULE} is damaged"),
     broken("Truncated", lambda site: site.bodies.update({"power.wasm": pathlib.Path(
-        site.folder, "power.wasm").read_bytes()[:100_000]}), "power.wasm is damaged"),
+        site.path("power.wasm")).read_bytes()[:100_000]}), f"{MODULE} is damaged"),
     broken("WrongModule", lambda site: site.bodies.update({"power.wasm": b"\0asm\1\0\0\0"}),
-           "power.wasm does not fit this page"),
+           f"{MODULE} does not fit this page"),
 ])
 def test_a_module_that_cannot_run_is_said_and_nothing_takes_typing(engine, site, fault, said):
     fault(site)
@@ -306,7 +311,7 @@ def test_a_module_that_cannot_run_is_said_and_nothing_takes_typing(engine, site,
         controls = session.run("""
             return ["line", "end", "two-digits"].map((id) => document.getElementById(id).disabled)
                 .concat(document.getElementById("again").disabled);""")
-    assert shown["status"].startswith(said), shown["status"]
+    assert re.match(said, shown["status"]), shown["status"]
     assert shown["console"] == ""
     assert controls == [True, True, True, True]
 
@@ -317,19 +322,64 @@ def test_a_script_that_never_runs_leaves_a_page_that_says_what_to_do(engine, sit
         session.goto(site.url)
         session.wait('return document.readyState === "complete";')
         status = " ".join(session.run(SHOWN)["status"].split())
-    assert all(words in status for words in ("power.js", "did not run", "JavaScript on")), status
+    assert re.fullmatch(r"power has not started: its script, power\.[0-9a-f]{8}\.js, could not be "
+                        r"loaded\. Serve it beside index\.html, or unpack the page again, and reload\.",
+                        status), status
 
 
-def test_a_worker_that_does_not_start_is_said_and_the_page_still_runs(engine, site):
-    site.missing.add("service-worker.js")
+# A page that holds the page in a frame and notes each status the frame
+# shows, from before its script has run to its load event, which the
+# outer page's own load waits for.
+WATCHED = b"""<!doctype html>
+<iframe src="index.html"></iframe>
+<script>
+const frame = document.querySelector("iframe");
+window.seen = [];
+const look = () => {
+    const status = frame.contentDocument?.getElementById("status");
+    if (status && window.seen.at(-1) !== status.textContent) {
+        window.seen.push(status.textContent);
+    }
+};
+const timer = setInterval(look, 5);
+frame.addEventListener("load", () => { look(); clearInterval(timer); });
+</script>
+"""
+
+
+def test_a_slow_script_is_waited_for_and_never_called_missing(engine, site):
+    site.delays["power.js"] = 1.5
+    site.bodies["watched.html"] = WATCHED
+    with engine.open() as session:
+        session.goto(site.url.replace("index.html", "watched.html"))
+        seen = session.run("return window.seen;")
+    # Empty until the script runs; then it loads, and has the module at
+    # once or soon after.
+    assert seen[0] == "" and set(seen) <= {"", "Loading power…"}, seen
+
+
+@pytest.mark.parametrize("fault, said", [
+    broken("NoWorker", lambda site: site.missing.add("service-worker.js"),
+           r"No offline copy: its service worker did not start \("),
+    broken("AFileMissing", lambda site: site.missing.add("icon.svg"),
+           r"No offline copy: its service worker could not keep icon\.svg \(the server answered 404"),
+    # Other bytes than the release's: the worker fetches the manifest
+    # itself, with the hash it was built with.
+    broken("AFileChanged", lambda site: site.bodies.update({"manifest.webmanifest": b"{}"}),
+           r"No offline copy: its service worker could not keep manifest\.webmanifest \(it is not "
+           r"this release's"),
+])
+def test_a_worker_that_cannot_keep_the_page_is_said_and_the_page_still_runs(engine, site, fault,
+                                                                           said):
+    fault(site)
     with engine.open() as session:
         started(session, site.url)
-        said = session.wait("""
+        shown_said = session.wait("""
             const offline = document.getElementById("offline");
             return !offline.hidden && offline.textContent;""")
         session.keys(["2", "Enter", "10", "Enter"])
         shown = ended(session)
-    assert said.startswith("No offline copy: its service worker did not start"), said
+    assert re.match(said, shown_said), shown_said
     assert shown["console"] == "n=2\nm=10\n1024"
 
 
@@ -393,6 +443,48 @@ def test_after_one_visit_it_runs_offline(engine, site):
         session.wait(PROMPTED)
         session.keys(["2", "Enter", "10", "Enter"])
         assert ended(session)["console"] == "n=2\nm=10\n1024"
+        # The page's other address, its folder, is the page too.
+        started(session, site.url.removesuffix("index.html"))
+
+
+WORKING = """
+return navigator.serviceWorker.ready.then(() => navigator.serviceWorker.controller !== null);
+"""
+
+
+def test_another_address_in_the_pages_folder_is_the_servers_not_the_page(engine, site):
+    site.bodies["other.html"] = b"<!doctype html><title>other</title><p>Another page."
+    with engine.open() as session:
+        started(session, site.url)
+        session.wait(WORKING)
+        session.goto(site.url.replace("index.html", "other.html"))
+        shown = session.run("return document.body.innerText;")
+    assert shown == "Another page.", shown
+
+
+# Caches of the origin before the page's first visit: an earlier release's
+# of this page, as releases named them before and since, another copy's at
+# another address, and one that is no page's.
+PLANT = """
+const scope = new URL("./", location.href).href;
+return Promise.all(["power-1.0.0", `power-0123456789abcdef ${scope}`,
+                    "power-0123456789abcdef http://127.0.0.1:1/elsewhere/", "someone-else"]
+    .map((name) => caches.open(name))).then(() => true);
+"""
+
+
+def test_a_worker_that_takes_over_deletes_the_earlier_caches_of_its_page_alone(engine, site):
+    site.bodies["blank.html"] = b"<!doctype html>"
+    with engine.open() as session:
+        session.goto(site.url.replace("index.html", "blank.html"))
+        session.run(PLANT)
+        started(session, site.url)
+        session.wait(WORKING)
+        names = session.run("return caches.keys();")
+    scope = site.url.removesuffix("index.html")
+    ours = [name for name in names if re.fullmatch(rf"power-[0-9a-f]{{16}} {re.escape(scope)}", name)]
+    assert len(ours) == 1 and sorted(set(names) - set(ours)) == [
+        "power-0123456789abcdef http://127.0.0.1:1/elsewhere/", "someone-else"], names
 
 
 # The terminal, its edge against the page, the typed text and the status.

@@ -2,10 +2,13 @@
 offline use gives way to the new one within two reloads, as a person's
 browser meets it, with its HTTP cache and the files served as python's
 http.server serves them (Last-Modified, and no Cache-Control, so that the
-browser may take the old files as fresh)."""
+browser may take the old files as fresh); or, when something is typed
+there, says a new version is ready and keeps what was typed."""
 
+import os
 import pathlib
 import re
+import shutil
 import time
 
 import pytest
@@ -16,6 +19,13 @@ VERSION = 'return document.getElementById("version").textContent;'
 # The new release, ready for typing: shown by a page that has its version.
 SHOWS = PROMPTED.replace("return ", 'return document.getElementById("version").textContent'
                          " === arguments[0] && ", 1)
+READY = "A new version of power is ready: reload the page to use it."
+FIELD = 'return document.getElementById("line").value;'
+CONSOLE = 'return document.getElementById("console").textContent;'
+# What a browser does on its own from time to time: asks for the worker again.
+CHECK_FOR_UPDATE = """
+return navigator.serviceWorker.getRegistration().then((found) => found.update()).then(() => true);
+"""
 
 
 def shown_version(folder):
@@ -38,17 +48,34 @@ def shows(session, version, timeout=20):
     return False
 
 
-def test_a_release_published_over_this_one_runs_within_two_reloads(engine, site, request):
-    later = request.config.getoption("--next-page")
-    if later is None:
+@pytest.fixture
+def later(request, site, tmp_path):
+    """The next release's page, uploaded a day after this one (a page built
+    in the same second would otherwise be the same to a server that tells
+    files apart by their time), and the versions before and after."""
+    folder = request.config.getoption("--next-page")
+    if folder is None:
         pytest.skip("no --next-page: the next release's page")
-    before, after = shown_version(site.folder), shown_version(later)
+    uploaded = shutil.copytree(folder, tmp_path / "next")
+    day_after = max(path.stat().st_mtime for path in pathlib.Path(site.folder).iterdir()) + 86400
+    for path in uploaded.iterdir():
+        os.utime(path, (day_after, day_after))
+    before, after = shown_version(site.folder), shown_version(uploaded)
     assert before != after
+    return uploaded, before, after
+
+
+def kept_offline(session, url):
+    started(session, url)
+    session.run("return navigator.serviceWorker.ready.then(() => true);")
+    session.wait("return navigator.serviceWorker.controller !== null;")
+
+
+def test_a_release_published_over_this_one_runs_within_two_reloads(engine, site, later):
+    later, before, after = later
     with engine.open() as session:
-        started(session, site.url)
+        kept_offline(session, site.url)
         assert session.run(VERSION) == before
-        session.run("return navigator.serviceWorker.ready.then(() => true);")
-        session.wait("return navigator.serviceWorker.controller !== null;")
         site.folder = later
         for _ in range(2):
             session.reload()
@@ -57,3 +84,19 @@ def test_a_release_published_over_this_one_runs_within_two_reloads(engine, site,
         assert session.run(VERSION) == after
         session.keys(["2", "Enter", "10", "Enter"])
         assert ended(session)["console"] == "n=2\nm=10\n1024"
+
+
+def test_a_release_published_while_an_answer_is_typed_says_so_and_keeps_it(engine, site, later):
+    later, before, _ = later
+    with engine.open() as session:
+        kept_offline(session, site.url)
+        session.keys(["2", "Enter", "1"])
+        site.folder = later
+        session.run(CHECK_FOR_UPDATE)
+        session.wait('return document.getElementById("status").textContent === arguments[0];', READY)
+        kept = (session.run(VERSION), session.run(FIELD), session.run(CONSOLE))
+        session.keys(["0", "Enter"])
+        shown = ended(session)
+    assert kept == (before, "1", "n=2\nm=")
+    assert shown["console"] == "n=2\nm=10\n1024"
+
