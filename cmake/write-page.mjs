@@ -26,8 +26,8 @@ const [folder, version, tools, indexTemplate, workerTemplate, ...rest] = process
 const required = createRequire(join(tools, "package.json"));
 const { minify } = required("terser");
 const CleanCSS = required("clean-css");
-// What the page serves of a script: mangled and compressed, and no more
-// than a script a browser of 2020 runs.
+// What the page serves of a script: mangled and compressed, in syntax no
+// newer than the script's own (?. and ??, of ECMAScript 2020).
 const minified = async (text) => Buffer.from((await minify(text, {
     ecma: 2020, compress: true, mangle: true, format: { comments: false },
 })).code);

@@ -656,10 +656,11 @@
             }
             let installed = false;
             worker?.addEventListener("statechange", () => {
-                if (worker.state === "redundant" && !installed) {
+                if (worker.state === "installed") {
+                    installed = true;
+                } else if (worker.state === "redundant" && !installed) {
                     installFailed();
                 }
-                installed ||= worker.state !== "installing" && worker.state !== "redundant";
             });
         };
         // Registered once the page and its module have loaded, so that the
