@@ -4,11 +4,11 @@ in each browser engine.
 What a visit fetches is counted at the server, which answers as python's
 http.server does (Last-Modified, no Cache-Control): every response, the
 service worker's included, each body raw (this server compresses nothing)
-and with gzip -9, as a host that compresses would send it; a 304 carries
-none. Each engine starts with a profile of its own that keeps an HTTP
-cache, as a person's browser does: Chromium and Firefox as the tests drive
-them, WebKitGTK through webkit-profile.py (WebKitWebDriver's sessions keep
-none). A first visit is counted until the worker has taken the page over;
+and with gzip -9 (python's gzip module at level 9), as a host that
+compresses would send it; a 304 carries none. Each engine starts with a
+profile of its own that keeps an HTTP cache, as a person's browser does:
+Chromium and Firefox as the tests drive them, WebKitGTK through
+webkit-profile.py (WebKitWebDriver's sessions keep none). A first visit is counted until the worker has taken the page over;
 then the next release's page (--next-page, which changes power.js alone) is
 published, uploaded a day later, and a second visit is counted until the
 new release's worker has taken over and the page shows it.

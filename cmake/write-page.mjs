@@ -1,6 +1,7 @@
 // Writes the page's folder from its parts, emptying it first, so that it
 // holds exactly one release's files:
-//   node write-page.mjs FOLDER VERSION TOOLS INDEX WORKER --hashed FILE... --kept FILE... --copied FILE...
+//   node write-page.mjs FOLDER VERSION TOOLS INDEX WORKER
+//       --hashed FILE... --kept FILE... --copied FILE...
 // Each hashed file is named by its content, power.1a2b3c4d.js for
 // power.js (the first 8 hex digits of its SHA-256): a release that changes
 // it gives it a new address, which no cache can hold an older copy of, so a
@@ -69,7 +70,8 @@ for (const path of roles["--hashed"]) {
     const bytes = await served(path);
     const name = basename(path);
     const extension = extname(name);
-    const hashed = `${name.slice(0, -extension.length)}.${sha256(bytes).digest("hex").slice(0, 8)}${extension}`;
+    const stem = name.slice(0, -extension.length);
+    const hashed = `${stem}.${sha256(bytes).digest("hex").slice(0, 8)}${extension}`;
     hashedNames[name] = hashed;
     written[hashed] = bytes;
 }
@@ -87,7 +89,8 @@ if (unnamed) {
 }
 written["index.html"] = Buffer.from(index);
 
-const keptNames = ["index.html", ...Object.values(hashedNames), ...roles["--kept"].map((path) => basename(path))];
+const keptNames = ["index.html", ...Object.values(hashedNames),
+    ...roles["--kept"].map((path) => basename(path))];
 const files = Object.fromEntries(keptNames.map((name) => [name, integrity(written[name])]));
 const listed = keptNames.map((name) => `${name} ${files[name]}\n`).join("");
 const cache = `power-${sha256(listed).digest("hex").slice(0, 16)}`;

@@ -71,7 +71,8 @@
             return `${moduleName} does not fit this page (${error.message}). ` +
                 "Serve the files of one release together.";
         }
-        return `${moduleName} could not be loaded (${error.message}). Check the connection and reload.`;
+        return `${moduleName} could not be loaded (${error.message}). ` +
+            "Check the connection and reload.";
     }
 
     function fetchModule() {

@@ -322,9 +322,9 @@ def test_a_script_that_never_runs_leaves_a_page_that_says_what_to_do(engine, sit
         session.goto(site.url)
         session.wait('return document.readyState === "complete";')
         status = " ".join(session.run(SHOWN)["status"].split())
-    assert re.fullmatch(r"power has not started: its script, power\.[0-9a-f]{8}\.js, could not be "
-                        r"loaded\. Serve it beside index\.html, or unpack the page again, and reload\.",
-                        status), status
+    assert re.fullmatch(r"power has not started: its script, power\.[0-9a-f]{8}\.js, could not "
+                        r"be loaded\. Serve it beside index\.html, or unpack the page again, and "
+                        r"reload\.", status), status
 
 
 # A page that holds the page in a frame and notes each status the frame
@@ -362,7 +362,8 @@ def test_a_slow_script_is_waited_for_and_never_called_missing(engine, site):
     broken("NoWorker", lambda site: site.missing.add("service-worker.js"),
            r"No offline copy: its service worker did not start \("),
     broken("AFileMissing", lambda site: site.missing.add("icon.svg"),
-           r"No offline copy: its service worker could not keep icon\.svg \(the server answered 404"),
+           r"No offline copy: its service worker could not keep icon\.svg \(the server "
+           r"answered 404"),
     # Other bytes than the release's: the worker fetches the manifest
     # itself, with the hash it was built with.
     broken("AFileChanged", lambda site: site.bodies.update({"manifest.webmanifest": b"{}"}),

@@ -20,6 +20,7 @@ VERSION = 'return document.getElementById("version").textContent;'
 SHOWS = PROMPTED.replace("return ", 'return document.getElementById("version").textContent'
                          " === arguments[0] && ", 1)
 READY = "A new version of power is ready: reload the page to use it."
+STATUS_IS = 'return document.getElementById("status").textContent === arguments[0];'
 FIELD = 'return document.getElementById("line").value;'
 CONSOLE = 'return document.getElementById("console").textContent;'
 # What a browser does on its own from time to time: asks for the worker again.
@@ -93,7 +94,7 @@ def test_a_release_published_while_an_answer_is_typed_says_so_and_keeps_it(engin
         session.keys(["2", "Enter", "1"])
         site.folder = later
         session.run(CHECK_FOR_UPDATE)
-        session.wait('return document.getElementById("status").textContent === arguments[0];', READY)
+        session.wait(STATUS_IS, READY)
         kept = (session.run(VERSION), session.run(FIELD), session.run(CONSOLE))
         session.keys(["0", "Enter"])
         shown = ended(session)
