@@ -1,13 +1,27 @@
 # Sourced by the scripts that check a release and what it installs.
 source "$(dirname "${BASH_SOURCE[0]}")/gnupg.bash"
 
+# The program's whole answer to 2 and 10: both prompts and the power, and
+# no line end after it.
+POWER_ANSWER="n=m=1024"
+
+# exactly COMMAND...: what the command writes, then "[status N]", its exit
+# status: a command substitution keeps every byte up to that, line ends
+# included, where alone it would drop those at the end.
+exactly() {
+    local status=0
+    "$@" || status=$?
+    printf '[status %d]' "$status"
+}
+
 # check_power COMMAND...: the command, which may start with what runs the
-# program (wine, qemu), answers 2 and 10 with 1024 after both prompts.
+# program (wine, qemu), answers 2 and 10 with exactly POWER_ANSWER, and
+# exits 0.
 check_power() {
     local out
-    out="$(printf '2 10' | "$@")"
-    if [[ "$out" != "n=m=1024" ]]; then
-        echo "$* wrote \"$out\" for 2 10" >&2
+    out="$(printf '2 10' | exactly "$@")"
+    if [[ "$out" != "${POWER_ANSWER}[status 0]" ]]; then
+        echo "$* wrote $(printf '%q' "$out") for 2 10" >&2
         return 1
     fi
 }

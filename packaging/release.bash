@@ -67,6 +67,41 @@ image_index() {
 # Arch architecture ARCH (packaging/make-arch-package).
 arch_package() { echo "power-$1-1-$2.pkg.tar.zst"; }
 
+# emulator COMPILER QEMU_CPU: what runs a static program of the Linux
+# platform with those columns of packaging/platforms here, one word a line:
+# nothing for this machine's own compiler ("-"); else qemu-user from the
+# PATH (Debian's qemu-user-static), named for the triple's CPU as qemu names
+# it (i386 for i686, ppc64le for powerpc64le, as cmake/linux-cross.cmake
+# names it for the tests), as QEMU_CPU where the platform names one.
+emulator() {
+    local cpu="${1%%-*}" qemu
+    if [[ "$1" == - ]]; then
+        return 0
+    fi
+    case "$cpu" in
+        i?86) cpu=i386 ;;
+        powerpc64le) cpu=ppc64le ;;
+    esac
+    qemu="$(command -v "qemu-$cpu-static")" || {
+        echo "emulator: no qemu-$cpu-static on the PATH, for $1 (Debian's qemu-user-static)" >&2
+        return 1
+    }
+    echo "$qemu"
+    if [[ "$2" != - ]]; then
+        printf '%s\n' -cpu "$2"
+    fi
+}
+
+# wine_server: Wine's server, as cmake/Wine.cmake finds it (the PATH, then
+# /usr/lib/wine: Debian's wine64), so that a check can end the one it
+# started; fails when Wine is not installed.
+wine_server() {
+    PATH="$PATH:/usr/lib/wine" command -v wineserver || {
+        echo "no wineserver: install Debian's wine64" >&2
+        return 1
+    }
+}
+
 # cached BUILD NAME: the value of NAME in the build folder BUILD's cache.
 cached() { sed -n "s/^$2:[A-Z]*=//p" "$1/CMakeCache.txt"; }
 
