@@ -115,6 +115,21 @@ release_epoch() {
 # file given), one a line, newest first, as its headings name them.
 changelog_versions() { sed -n 's/^## \([^ ]*\) - .*/\1/p' "${1:-CHANGELOG.md}"; }
 
+# changelog_date [VERSION]: the day CHANGELOG.md dates VERSION (its newest,
+# unless given), YYYY-MM-DD; nothing when it has no such entry.
+changelog_date() {
+    awk -v version="$1" '/^## [^ ]+ - / && (version == "" || $2 == version) { print $4; exit }' \
+        CHANGELOG.md
+}
+
+# changelog_entry VERSION: the text of CHANGELOG.md's entry for VERSION,
+# its heading aside.
+changelog_entry() {
+    awk -v heading="## $1 " 'index($0, heading) == 1 { inside = 1; next }
+        inside && /^## / { exit }
+        inside { print }' CHANGELOG.md
+}
+
 # first_release [CHANGELOG]: the first version published at the release's
 # address: POWER_FIRST_RELEASE, or else the changelog's oldest. Versions
 # below it were published elsewhere, or never.
