@@ -39,7 +39,8 @@ foreach(path program_path manual_path)
 endforeach()
 
 # The static binary for any Linux on this CPU, with its documents.
-set(binary_root ${work}/power-${version}-${CPACK_POWER_SYSTEM})
+string(REGEX REPLACE "\\.tar\\.gz$" "" binary_top ${CPACK_POWER_BINARY_TARBALL})
+set(binary_root ${work}/${binary_top})
 file(MAKE_DIRECTORY ${binary_root})
 file(COPY_FILE ${staged}${program_path} ${binary_root}/power)
 file(COPY_FILE ${staged}${manual_path} ${binary_root}/power.1)
@@ -149,7 +150,7 @@ power_normalise_tree(${deb_root} ${epoch})
 # dpkg-deb sorts the members, owned by root, and clamps their times to
 # SOURCE_DATE_EPOCH; one compressor thread gives the same bytes whatever the
 # number of cores. Its note of where it built the package is left out.
-set(deb ${work}/power_${version}_${architecture}.deb)
+set(deb ${work}/${CPACK_POWER_DEB})
 run(${CMAKE_COMMAND} -E env SOURCE_DATE_EPOCH=${epoch}
     ${dpkg_deb_program} --root-owner-group --threads-max=1 --build ${deb_root} ${deb}
     OUTPUT_QUIET)
@@ -158,7 +159,7 @@ list(APPEND built ${deb})
 # The RPM package: the staged files, with the license and the documents
 # where RPM-based systems keep them, made by rpmbuild from
 # packaging/rpm/power.rpmspec.in, whose install step only copies them in.
-if(NOT CPACK_POWER_RPM_ARCHITECTURE STREQUAL "-")
+if(CPACK_POWER_RPM)
     find_program(rpmbuild_program rpmbuild REQUIRED)
     set(rpm_top ${work}/rpmbuild)
     set(rpm_files ${work}/rpm)
@@ -185,7 +186,7 @@ if(NOT CPACK_POWER_RPM_ARCHITECTURE STREQUAL "-")
     run(${CMAKE_COMMAND} -E env SOURCE_DATE_EPOCH=${epoch}
         ${rpmbuild_program} -bb --quiet --target ${CPACK_POWER_RPM_ARCHITECTURE}-linux
         --define "_topdir ${rpm_top}" --define "_rpmdir ${work}"
-        --define "_build_name_fmt %{NAME}-%{VERSION}-%{RELEASE}.%{ARCH}.rpm"
+        --define "_build_name_fmt ${CPACK_POWER_RPM}"
         --define "_buildhost reproducible"
         --define "use_source_date_epoch_as_buildtime 1"
         --define "clamp_mtime_to_source_date_epoch 1"
@@ -193,7 +194,7 @@ if(NOT CPACK_POWER_RPM_ARCHITECTURE STREQUAL "-")
         --define "_build_id_links none"
         --define "_binary_payload w9.gzdio"
         ${work}/power.rpmspec OUTPUT_QUIET)
-    set(rpm ${work}/power-${version}-1.${CPACK_POWER_RPM_ARCHITECTURE}.rpm)
+    set(rpm ${work}/${CPACK_POWER_RPM})
     if(NOT EXISTS ${rpm})
         message(FATAL_ERROR "rpmbuild made no ${rpm}")
     endif()
@@ -217,10 +218,11 @@ if(CPACK_POWER_GIT)
         message(FATAL_ERROR "Tracked files in ${source_dir} have changed since the release was "
             "configured; a release is made from a commit: commit or stash them")
     endif()
-    set(source_tarball ${work}/power-${version}.tar.gz)
+    set(source_tarball ${work}/${CPACK_POWER_SOURCE_TARBALL})
+    string(REGEX REPLACE "\\.tar\\.gz$" "" source_top ${CPACK_POWER_SOURCE_TARBALL})
     execute_process(
         COMMAND ${CPACK_POWER_GIT} -C ${source_dir} -c tar.umask=022 -c core.autocrlf=false
-                -c core.eol=lf archive --format=tar --prefix=power-${version}/ ${CPACK_POWER_COMMIT}
+                -c core.eol=lf archive --format=tar --prefix=${source_top}/ ${CPACK_POWER_COMMIT}
         COMMAND gzip -9n
         OUTPUT_FILE ${source_tarball} RESULT_VARIABLE statuses)
     if(NOT statuses MATCHES "^0(;0)*$")

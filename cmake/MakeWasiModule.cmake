@@ -1,12 +1,13 @@
 # Run by `cpack -G External` for WASI (see Install.cmake), once cpack has
-# installed the stripped build in its staging folder: power.wasm, named
-# power-<version>-wasi.wasm; its npm package, power-wasi-<version>.tgz; and
+# installed the stripped build in its staging folder: power.wasm, named as
+# packaging/artifacts says (power-<version>-wasi.wasm); its npm package,
+# power-wasi-<version>.tgz; and
 # in a build with the page, the page's folder zipped as
 # power-<version>-web.zip (Archives.cmake). None holds a path or a time of
 # the build, so the same sources give the same bytes.
 
 set(staged ${CPACK_TEMPORARY_DIRECTORY}/${CPACK_PACKAGING_INSTALL_PREFIX})
-set(module ${CPACK_TOPLEVEL_DIRECTORY}/power-${CPACK_PACKAGE_VERSION}-wasi.wasm)
+set(module ${CPACK_TOPLEVEL_DIRECTORY}/${CPACK_POWER_MODULE})
 file(COPY_FILE ${staged}/bin/power.wasm ${module})
 set(CPACK_EXTERNAL_BUILT_PACKAGES ${module})
 
@@ -34,11 +35,16 @@ execute_process(
         ${CPACK_POWER_NPM} pack --silent --pack-destination ${CPACK_TOPLEVEL_DIRECTORY}
     WORKING_DIRECTORY ${npm_folder} OUTPUT_VARIABLE packed OUTPUT_STRIP_TRAILING_WHITESPACE
     COMMAND_ERROR_IS_FATAL ANY)
+# npm names the package from package.json's name and version.
+if(NOT packed STREQUAL CPACK_POWER_NPM_PACKAGE)
+    message(FATAL_ERROR "npm packed ${packed}, but packaging/artifacts names ${CPACK_POWER_NPM_PACKAGE}")
+endif()
 list(APPEND CPACK_EXTERNAL_BUILT_PACKAGES ${CPACK_TOPLEVEL_DIRECTORY}/${packed})
 
 if(CPACK_POWER_WEB_DIR)
     include(${CMAKE_CURRENT_LIST_DIR}/Archives.cmake)
-    set(page ${CPACK_TOPLEVEL_DIRECTORY}/power-${CPACK_PACKAGE_VERSION}-web)
+    string(REGEX REPLACE "\\.zip$" "" page ${CPACK_POWER_WEB_ZIP})
+    set(page ${CPACK_TOPLEVEL_DIRECTORY}/${page})
     file(REMOVE_RECURSE ${page})
     file(COPY ${CPACK_POWER_WEB_DIR}/ DESTINATION ${page})
     power_make_zip(${page} ${CPACK_POWER_SOURCE_DATE_EPOCH} ${page}.zip)

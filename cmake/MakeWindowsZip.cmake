@@ -1,5 +1,6 @@
 # Run by `cpack -G External` for Windows (see Install.cmake), once cpack has
-# installed the stripped build in its staging folder (power-<version>-win64):
+# installed the stripped build in its staging folder (named as the zip is,
+# packaging/artifacts):
 # adds the manual page rendered as plain text (manual.txt, by groff), gives
 # every text file Windows' line ends, and zips the folder as
 # power-<version>-win64.zip (Archives.cmake); then makes the installer of
@@ -26,9 +27,8 @@ foreach(text IN LISTS texts)
     file(WRITE ${text} "${content}")
 endforeach()
 
-get_filename_component(top ${folder} NAME)
-set(zip ${CPACK_TOPLEVEL_DIRECTORY}/${top}.zip)
+set(zip ${CPACK_TOPLEVEL_DIRECTORY}/${CPACK_POWER_ZIP})
 power_make_zip(${folder} ${CPACK_POWER_SOURCE_DATE_EPOCH} ${zip})
-set(msi ${CPACK_TOPLEVEL_DIRECTORY}/${top}.msi)
+set(msi ${CPACK_TOPLEVEL_DIRECTORY}/${CPACK_POWER_MSI})
 power_make_msi(${folder} ${CPACK_PACKAGE_VERSION} ${CPACK_POWER_SOURCE_DATE_EPOCH} ${msi})
 set(CPACK_EXTERNAL_BUILT_PACKAGES ${zip} ${msi})

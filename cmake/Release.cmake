@@ -66,13 +66,20 @@ foreach(platform IN LISTS power_platforms)
         list(GET platform 3 CPACK_POWER_DEB_ARCHITECTURE)
         list(GET platform 4 CPACK_POWER_RPM_ARCHITECTURE)
         list(GET platform 5 power_cpu)
-        set(CPACK_POWER_SYSTEM linux-${power_cpu})
     endif()
 endforeach()
-if(NOT CPACK_POWER_SYSTEM)
+if(NOT power_cpu)
     message(FATAL_ERROR "No release is made for the platform \"${CMAKE_LIBRARY_ARCHITECTURE}\" "
         "(processor ${CMAKE_SYSTEM_PROCESSOR}); the release knows${power_tuples}")
 endif()
+# The artifacts' names (MakeRelease.cmake makes them); no .rpm's where rpm
+# has no name for the CPU.
+include(${PROJECT_SOURCE_DIR}/cmake/ArtifactNames.cmake)
+set(power_columns ${CPACK_POWER_DEB_ARCHITECTURE} ${CPACK_POWER_RPM_ARCHITECTURE} ${power_cpu})
+power_artifact_name(CPACK_POWER_DEB linux .deb ${power_columns})
+power_artifact_name(CPACK_POWER_RPM linux .rpm ${power_columns})
+power_artifact_name(CPACK_POWER_BINARY_TARBALL linux .tar.gz ${power_columns})
+power_artifact_name(CPACK_POWER_SOURCE_TARBALL release .tar.gz)
 
 # Where the packages install, and what is installed there: the staged files
 # are found by these directories, whatever they are set to.

@@ -17,28 +17,39 @@ release_builds() {
     printf '%s\n' windows wasi web
 }
 
+# named MAKER VERSION [DEB RPM CPU ARCH]: the names packaging/artifacts
+# gives what MAKER makes for release VERSION, one a line, with the
+# platform's columns; none with @RPM@ where RPM is "-".
+named() {
+    awk -v maker="$1" -v version="$2" -v deb="${3:--}" -v rpm="${4:--}" -v cpu="${5:--}" \
+        -v arch="${6:--}" '
+        !/^#/ && NF == 2 && $1 == maker && !(index($2, "@RPM@") && rpm == "-") {
+            name = $2
+            gsub(/@VERSION@/, version, name); gsub(/@DEB@/, deb, name); gsub(/@RPM@/, rpm, name)
+            gsub(/@CPU@/, cpu, name); gsub(/@ARCH@/, arch, name)
+            print name
+        }' "$power_packaging/artifacts"
+}
+
 # artifacts VERSION BUILD: the files of release VERSION that build-BUILD
-# makes, one a line. Each Linux build makes its .deb, its binary tarball
-# and, where rpm has a name for its CPU, its .rpm; release also the source
-# tarball (each Linux build makes the same one).
+# makes, one a line, as packaging/artifacts names them. Each Linux build
+# makes its .deb, its binary tarball and, where rpm has a name for its CPU,
+# its .rpm; release also the source tarball (each Linux build makes the
+# same one).
 artifacts() {
-    local version="$1" deb rpm cpu
+    local deb rpm cpu arch
     case "$2" in
-        windows) printf '%s\n' "power-$version-win64.zip" "power-$version-win64.msi" ;;
-        wasi) printf '%s\n' "power-$version-wasi.wasm" "power-wasi-$version.tgz" ;;
-        web) echo "power-$version-web.zip" ;;
+        windows | wasi | web) named "$2" "$1" ;;
         *)
-            read -r _ _ _ deb rpm cpu _ < <(platform "$2") || return 1
-            if [[ "$2" == release ]]; then
-                echo "power-$version.tar.gz"
-            fi
-            printf '%s\n' "power_${version}_$deb.deb" "power-$version-linux-$cpu.tar.gz"
-            if [[ "$rpm" != - ]]; then
-                echo "power-$version-1.$rpm.rpm"
-            fi
+            read -r _ _ _ deb rpm cpu _ arch _ < <(platform "$2") || return 1
+            named "$2" "$1" "$deb" "$rpm" "$cpu" "$arch"
+            named linux "$1" "$deb" "$rpm" "$cpu" "$arch"
             ;;
     esac
 }
+
+# artifact VERSION BUILD SUFFIX: the one file of those that ends in SUFFIX.
+artifact() { artifacts "$1" "$2" | grep -e "${3//./\\.}\$"; }
 
 # binary_tarball VERSION BUILD: the static binary's tarball among the
 # artifacts of the Linux build BUILD, which the image and the Arch Linux
@@ -47,7 +58,7 @@ binary_tarball() { artifacts "$1" "$2" | grep -e '-linux-.*\.tar\.gz$'; }
 
 # image_archive VERSION: the container image of release VERSION, every Linux
 # platform's, that make-dist makes from their tarballs (packaging/make-image).
-image_archive() { echo "power-$1-oci.tar"; }
+image_archive() { named image "$1"; }
 
 # image_tags VERSION: the tags the image of release VERSION is pushed as,
 # one a line: the version, then its MAJOR.MINOR and latest, which move to
@@ -65,7 +76,7 @@ image_index() {
 
 # arch_package VERSION ARCH: the Arch Linux package of release VERSION for the
 # Arch architecture ARCH (packaging/make-arch-package).
-arch_package() { echo "power-$1-1-$2.pkg.tar.zst"; }
+arch_package() { named arch "$1" - - - "$2"; }
 
 # emulator COMPILER QEMU_CPU: what runs a static program of the Linux
 # platform with those columns of packaging/platforms here, one word a line:
@@ -118,7 +129,7 @@ changelog_versions() { sed -n 's/^## \([^ ]*\) - .*/\1/p' "${1:-CHANGELOG.md}"; 
 # changelog_date [VERSION]: the day CHANGELOG.md dates VERSION (its newest,
 # unless given), YYYY-MM-DD; nothing when it has no such entry.
 changelog_date() {
-    awk -v version="$1" '/^## [^ ]+ - / && (version == "" || $2 == version) { print $4; exit }' \
+    awk -v version="${1:-}" '/^## [^ ]+ - / && (version == "" || $2 == version) { print $4; exit }' \
         CHANGELOG.md
 }
 
