@@ -9,6 +9,18 @@ throwaway_key() {
     GNUPGHOME="$1" gpg --batch --quiet --passphrase '' --quick-gen-key "$2" rsa3072 sign never
 }
 
+# key_fingerprint [--secret] [KEY]: the primary fingerprint of KEY (of the
+# first key, when none is named) in GnuPG's keyring, or with --secret among
+# its secret keys; nothing when there is none.
+key_fingerprint() {
+    local list=--list-keys
+    if [[ "${1:-}" == --secret ]]; then
+        list=--list-secret-keys
+        shift
+    fi
+    gpg --batch --with-colons "$list" -- "$@" 2>/dev/null | awk -F: '/^fpr/ { print $10; exit }'
+}
+
 # stop_agent HOME: the gpg-agent that GnuPG started for the home HOME, if
 # any, is stopped, so that it does not outlive the home.
 stop_agent() { GNUPGHOME="$1" gpgconf --kill gpg-agent 2>/dev/null || true; }

@@ -17,8 +17,7 @@ mkdir -p "$scratch"
 trap 'stop_agent "$scratch/power"; stop_agent "$scratch/other"' EXIT
 throwaway_key "$scratch/power" "power <power@power.invalid>" 2>/dev/null
 throwaway_key "$scratch/other" "other <other@power.invalid>" 2>/dev/null
-fingerprint="$(GNUPGHOME="$scratch/power" gpg --batch --with-colons --list-keys 2>/dev/null |
-    awk -F: '/^fpr/ { print $10; exit }')"
+fingerprint="$(GNUPGHOME="$scratch/power" key_fingerprint)"
 GNUPGHOME="$scratch/power" gpg --batch --armor --export >"$scratch/power.asc"
 sign() {  # sign KEY FILE: FILE.asc, KEY's detached signature of FILE
     GNUPGHOME="$scratch/$1" gpg --batch --yes --armor --detach-sign --output "$2.asc" "$2"

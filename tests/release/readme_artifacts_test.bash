@@ -45,8 +45,12 @@ for artifact in "${expected[@]}"; do
     fi
 done
 # And nothing that is not made, such as a name from before a rename.
+declare -A made=()
+for artifact in "${expected[@]}"; do
+    made[$artifact]=1
+done
 while read -r name; do
-    [[ "$name" == 'power-<v>-linux-<cpu>.tar.gz' ]] && continue
-    printf '%s\n' "${expected[@]}" | grep -qxF -- "$name" || fail "names $name, which no release makes"
+    [[ "$name" == 'power-<v>-linux-<cpu>.tar.gz' || -n "${made[$name]:-}" ]] ||
+        fail "names $name, which no release makes"
 done <<<"$first_column"
 echo "README.md's table of artifacts: each of the ${#expected[@]} artifacts, $named by name"

@@ -24,8 +24,7 @@ key() {
     homes+=("$home")
     mkdir -m 700 "$home"
     GNUPGHOME="$home" gpg --batch --quiet --passphrase '' "${@:2}" 2>/dev/null
-    GNUPGHOME="$home" gpg --batch --with-colons --list-keys 2>/dev/null | awk -F: '/^fpr/ { print $10; exit }' \
-        >"$scratch/$1.fpr"
+    GNUPGHOME="$home" key_fingerprint >"$scratch/$1.fpr"
     GNUPGHOME="$home" gpg --batch --armor --export >"$scratch/$1.asc"
 }
 as() { GNUPGHOME="$scratch/$1" gpg --batch --quiet "${@:2}" 2>/dev/null; }
