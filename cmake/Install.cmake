@@ -5,8 +5,8 @@
 #
 # Packing (`cpack -G External`, the package step of the windows, wasi, web,
 # release and linux-* presets) stages that installation, stripped, and
-# makes the Windows zip and installer (MakeWindowsZip.cmake), the WASI
-# module, its npm package and the page's zip (MakeWasiModule.cmake) or, in
+# makes the Windows zip and installer (MakeWindowsArtifacts.cmake), the WASI
+# module, its npm package and the page's zip (MakeWasiArtifacts.cmake) or, in
 # a build configured with POWER_RELEASE, the Linux release artifacts
 # (Release.cmake).
 
@@ -49,14 +49,14 @@ exponent with six significant digits. Anything else gets one fixed message.")
     set(CPACK_POWER_SOURCE_DATE_EPOCH ${POWER_SOURCE_DATE_EPOCH})
     include(${PROJECT_SOURCE_DIR}/cmake/ArtifactNames.cmake)
     if(WIN32)
-        set(CPACK_EXTERNAL_PACKAGE_SCRIPT ${PROJECT_SOURCE_DIR}/cmake/MakeWindowsZip.cmake)
+        set(CPACK_EXTERNAL_PACKAGE_SCRIPT ${PROJECT_SOURCE_DIR}/cmake/MakeWindowsArtifacts.cmake)
         set(CPACK_POWER_MANUAL ${PROJECT_BINARY_DIR}/power.1)
         # The staging folder is the zip's one folder, named as the zip is.
         power_artifact_name(CPACK_POWER_ZIP windows .zip)
         power_artifact_name(CPACK_POWER_MSI windows .msi)
         string(REGEX REPLACE "\\.zip$" "" CPACK_PACKAGE_FILE_NAME ${CPACK_POWER_ZIP})
     elseif(POWER_WASI)
-        set(CPACK_EXTERNAL_PACKAGE_SCRIPT ${PROJECT_SOURCE_DIR}/cmake/MakeWasiModule.cmake)
+        set(CPACK_EXTERNAL_PACKAGE_SCRIPT ${PROJECT_SOURCE_DIR}/cmake/MakeWasiArtifacts.cmake)
         power_artifact_name(CPACK_POWER_MODULE wasi .wasm)
         power_artifact_name(CPACK_POWER_NPM_PACKAGE wasi .tgz)
         power_artifact_name(CPACK_POWER_WEB_ZIP web .zip)

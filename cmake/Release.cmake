@@ -1,6 +1,6 @@
 # The release artifacts of a Linux build, made by `cpack -G External` (the
 # package step of the release and linux-* presets) with
-# cmake/MakeRelease.cmake: power_<version>_<arch>.deb,
+# cmake/MakeLinuxArtifacts.cmake: power_<version>_<arch>.deb,
 # power-<version>-1.<arch>.rpm where rpm names the CPU,
 # power-<version>-linux-<cpu>.tar.gz and power-<version>.tar.gz. Each is the
 # same, byte for byte, on every rebuild of the same commit. Whatever would
@@ -72,7 +72,7 @@ if(NOT power_cpu)
     message(FATAL_ERROR "No release is made for the platform \"${CMAKE_LIBRARY_ARCHITECTURE}\" "
         "(processor ${CMAKE_SYSTEM_PROCESSOR}); the release knows${power_tuples}")
 endif()
-# The artifacts' names (MakeRelease.cmake makes them); no .rpm's where rpm
+# The artifacts' names (MakeLinuxArtifacts.cmake makes them); no .rpm's where rpm
 # has no name for the CPU.
 include(${PROJECT_SOURCE_DIR}/cmake/ArtifactNames.cmake)
 set(power_columns ${CPACK_POWER_DEB_ARCHITECTURE} ${CPACK_POWER_RPM_ARCHITECTURE} ${power_cpu})
@@ -92,4 +92,4 @@ foreach(directory BINDIR MANDIR)
     set(CPACK_POWER_${directory} ${CMAKE_INSTALL_${directory}})
 endforeach()
 set(CPACK_POWER_COPYRIGHT "${POWER_COPYRIGHT}")
-set(CPACK_EXTERNAL_PACKAGE_SCRIPT ${PROJECT_SOURCE_DIR}/cmake/MakeRelease.cmake)
+set(CPACK_EXTERNAL_PACKAGE_SCRIPT ${PROJECT_SOURCE_DIR}/cmake/MakeLinuxArtifacts.cmake)

@@ -37,7 +37,8 @@ execute_process(
     COMMAND_ERROR_IS_FATAL ANY)
 # npm names the package from package.json's name and version.
 if(NOT packed STREQUAL CPACK_POWER_NPM_PACKAGE)
-    message(FATAL_ERROR "npm packed ${packed}, but packaging/artifacts names ${CPACK_POWER_NPM_PACKAGE}")
+    message(FATAL_ERROR
+        "npm packed ${packed}, but packaging/artifacts names ${CPACK_POWER_NPM_PACKAGE}")
 endif()
 list(APPEND CPACK_EXTERNAL_BUILT_PACKAGES ${CPACK_TOPLEVEL_DIRECTORY}/${packed})
 
