@@ -67,6 +67,7 @@ rpm_body() {
     size=$(((16 + 16 * entries + data + 7) / 8 * 8))
     tail -c +$((96 + size + 1)) "$1"
 }
+
 # image_archive VERSION: the container image of release VERSION, every Linux
 # platform's, that make-dist makes from their tarballs (packaging/make-image).
 image_archive() { named image "$1"; }
@@ -94,7 +95,7 @@ arch_package() { named arch "$1" - - - "$2"; }
 # nothing for this machine's own compiler ("-"); else qemu-user from the
 # PATH (Debian's qemu-user-static), named for the triple's CPU as qemu names
 # it (i386 for i686, ppc64le for powerpc64le, as cmake/linux-cross.cmake
-# names it for the tests), as QEMU_CPU where the platform names one.
+# names it for the tests), with -cpu QEMU_CPU where the platform names one.
 emulator() {
     local cpu="${1%%-*}" qemu
     if [[ "$1" == - ]]; then

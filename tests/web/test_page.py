@@ -56,17 +56,29 @@ def ended(session):
     return session.run(SHOWN)
 
 
+# What most tests type, and the console it gives.
+TWO_TEN = ["2", "Enter", "10", "Enter"]
+ANSWERED = "n=2\nm=10\n1024"
+
+
+def answered(session):
+    """Types 2 Enter 10 Enter at the first prompt, and gives the console
+    once the run has ended."""
+    session.keys(TWO_TEN)
+    return ended(session)["console"]
+
+
 def row(name, keys, console, two_digits=False):
     return pytest.param(keys, console, two_digits, id=name)
 
 
 ROWS = [
-    row("Power", ["2", "Enter", "10", "Enter"], "n=2\nm=10\n1024"),
+    row("Power", TWO_TEN, ANSWERED),
     # m= and the message come at once: nothing more is read.
     row("UnreadableFirstNumber", ["abc", "Enter"], f"n=abc\nm={MESSAGE}"),
     row("BothOnOneLine", ["2.5 3", "Enter"], f"n=2.5 3\nm={MESSAGE}"),
     row("CtrlDAtTheFirstPrompt", ["Ctrl-D"], f"n=m={MESSAGE}"),
-    row("BackspaceCorrects", ["3", "Backspace", "2", "Enter", "10", "Enter"], "n=2\nm=10\n1024"),
+    row("BackspaceCorrects", ["3", "Backspace", "2", "Enter", "10", "Enter"], ANSWERED),
     row("Overflow", ["10", "Enter", "400", "Enter"], "n=10\nm=400\ninf"),
     row("TwoExponentDigits", ["10", "Enter", "6", "Enter"], "n=10\nm=6\n1e+06", two_digits=True),
     # Each character handed over alone (Ctrl-D after it), so that the
@@ -195,16 +207,16 @@ def test_a_paste_of_lines_hands_each_over_and_keeps_the_rest_to_edit(engine, sit
         session.run(PASTE, "2\r\n1")  # as copied on Windows
         session.keys(["0", "Enter"])
         shown = ended(session)
-    assert shown["console"] == "n=2\nm=10\n1024"
+    assert shown["console"] == ANSWERED
 
 
 def test_an_enter_too_many_keeps_the_answer_and_a_later_one_runs_again(engine, site):
     with engine.open() as session:
         started(session, site.url)
-        session.keys(["2", "Enter", "10", "Enter"])
+        session.keys(TWO_TEN)
         session.wait(STATE_IS, "ended")
         session.keys(["Enter"])  # at once, on "Run again", where the focus now is
-        assert session.run(SHOWN) == {"console": "n=2\nm=10\n1024", "status": "status 0",
+        assert session.run(SHOWN) == {"console": ANSWERED, "status": "status 0",
                                       "history": "", "state": "ended"}
         time.sleep(AGAIN_HOLD_S)
         session.keys(["Enter"])  # once the answer has been read
@@ -378,18 +390,17 @@ def test_a_worker_that_cannot_keep_the_page_is_said_and_the_page_still_runs(engi
         shown_said = session.wait("""
             const offline = document.getElementById("offline");
             return !offline.hidden && offline.textContent;""")
-        session.keys(["2", "Enter", "10", "Enter"])
+        session.keys(TWO_TEN)
         shown = ended(session)
     assert re.match(said, shown_said), shown_said
-    assert shown["console"] == "n=2\nm=10\n1024"
+    assert shown["console"] == ANSWERED
 
 
 def test_a_module_served_with_another_type_still_runs(engine, site):
     site.types["power.wasm"] = "application/octet-stream"
     with engine.open() as session:
         started(session, site.url)
-        session.keys(["2", "Enter", "10", "Enter"])
-        assert ended(session)["console"] == "n=2\nm=10\n1024"
+        assert answered(session) == ANSWERED
 
 
 def test_what_is_typed_while_it_loads_is_read_when_the_program_asks(engine, site):
@@ -422,8 +433,7 @@ def test_opened_as_a_file_it_runs_without_a_server(engine, request):
     url = pathlib.Path(request.config.getoption("--page"), "index.html").resolve().as_uri()
     with engine.open() as session:
         started(session, url)
-        session.keys(["2", "Enter", "10", "Enter"])
-        assert ended(session)["console"] == "n=2\nm=10\n1024"
+        assert answered(session) == ANSWERED
         # No manifest, which browsers refuse to load from a file.
         assert session.run(MANIFEST) is None
         errors = session.errors()
@@ -442,8 +452,7 @@ def test_after_one_visit_it_runs_offline(engine, site):
         site.stop()
         session.reload()
         session.wait(PROMPTED)
-        session.keys(["2", "Enter", "10", "Enter"])
-        assert ended(session)["console"] == "n=2\nm=10\n1024"
+        assert answered(session) == ANSWERED
         # The page's other address, its folder, is the page too.
         started(session, site.url.removesuffix("index.html"))
 
@@ -519,7 +528,7 @@ def test_it_fits_the_screen_and_shows_its_parts_in_either_scheme(engine, site, s
     with engine.open(dark=scheme == "dark") as session:
         session.viewport(width, 800)
         started(session, site.url)
-        session.keys(["2", "Enter", "10", "Enter"])
+        session.keys(TWO_TEN)
         session.wait(STATE_IS, "ended")
         session.keys(["Enter", "7", "Enter"])  # one run above, one waiting
         looks = session.run(LOOKS, str(zoom))

@@ -13,7 +13,7 @@ import time
 
 import pytest
 
-from test_page import PROMPTED, ended, started
+from test_page import ANSWERED, PROMPTED, answered, ended, started
 
 VERSION = 'return document.getElementById("version").textContent;'
 # The new release, ready for typing: shown by a page that has its version.
@@ -83,8 +83,7 @@ def test_a_release_published_over_this_one_runs_within_two_reloads(engine, site,
             if shows(session, after):
                 break
         assert session.run(VERSION) == after
-        session.keys(["2", "Enter", "10", "Enter"])
-        assert ended(session)["console"] == "n=2\nm=10\n1024"
+        assert answered(session) == ANSWERED
 
 
 def test_a_release_published_while_an_answer_is_typed_says_so_and_keeps_it(engine, site, later):
@@ -99,5 +98,5 @@ def test_a_release_published_while_an_answer_is_typed_says_so_and_keeps_it(engin
         session.keys(["0", "Enter"])
         shown = ended(session)
     assert kept == (before, "1", "n=2\nm=")
-    assert shown["console"] == "n=2\nm=10\n1024"
+    assert shown["console"] == ANSWERED
 
