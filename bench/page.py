@@ -8,10 +8,11 @@ and with gzip -9 (python's gzip module at level 9), as a host that
 compresses would send it; a 304 carries none. Each engine starts with a
 profile of its own that keeps an HTTP cache, as a person's browser does:
 Chromium and Firefox as the tests drive them, WebKitGTK through
-webkit-profile.py (WebKitWebDriver's sessions keep none). A first visit is counted until the worker has taken the page over;
-then the next release's page (--next-page, which changes power.js alone) is
-published, uploaded a day later, and a second visit is counted until the
-new release's worker has taken over and the page shows it.
+webkit-profile.py (WebKitWebDriver's sessions keep none). A first visit
+is counted until the worker has taken the page over; then the next
+release's page (--next-page, which changes power.js alone) is published,
+uploaded a day later, and a second visit is counted until the new
+release's worker has taken over and the page shows it.
 
 Then, with a fresh profile each time: the first prompt (the page's own
 power-first-prompt Performance mark, from the start of navigation) over a
@@ -32,12 +33,8 @@ import collections
 import functools
 import gzip
 import http.server
-import json
 import os
-import pathlib
-import shutil
 import statistics
-import subprocess
 import sys
 import tempfile
 import threading
@@ -45,6 +42,7 @@ import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests", "web"))
 import browsers  # noqa: E402  (the tests' drivers, found above)
+from pages import PROMPTED, SHOWS, WORKING, shown_version, uploaded_later  # noqa: E402
 
 RUNS = 5
 LINK_BYTES_PER_S = 1.6e6 / 8
@@ -53,16 +51,6 @@ LINK_DELAY_S = 0.15
 FIRST_PROMPT = """
 const mark = performance.getEntriesByName("power-first-prompt")[0];
 return mark ? mark.startTime : null;
-"""
-PROMPTED = """
-return document.getElementById("terminal").dataset.state === "running"
-    && document.getElementById("console").textContent === "n=";
-"""
-SHOWS = 'return document.getElementById("version").textContent === arguments[0] && (' + \
-    PROMPTED.strip().removeprefix("return ").rstrip(";") + ");"
-# The worker active, and the page its client.
-WORKING = """
-return navigator.serviceWorker.ready.then(() => navigator.serviceWorker.controller !== null);
 """
 # Pastes the number of arguments[0] digits, then 3, and gives the time from
 # the paste to the end of the run, in ms.
@@ -168,36 +156,6 @@ class _Handler(http.server.SimpleHTTPRequestHandler):
         pass
 
 
-class _ProfileSession(browsers.Session):
-    def __init__(self, helper):
-        self.process = subprocess.Popen(["/usr/bin/python3", "-B", helper], stdin=subprocess.PIPE,
-                                        stdout=subprocess.PIPE, text=True)
-
-    def _call(self, op, **arguments):
-        self.process.stdin.write(json.dumps({"op": op, **arguments}) + "\n")
-        self.process.stdin.flush()
-        reply = json.loads(self.process.stdout.readline())
-        if "error" in reply:
-            raise RuntimeError(f"webkit-profile.py: {reply['error']}")
-        return reply["value"]
-
-    def goto(self, url):
-        self._call("goto", url=url)
-
-    def reload(self):
-        self._call("reload")
-
-    def run(self, body, *args):
-        return self._call("run", body=body, args=list(args))
-
-    def close(self):
-        pass
-
-    def quit(self):
-        self.process.stdin.close()
-        self.process.wait(timeout=browsers.WAIT)
-
-
 class WebKitProfile(browsers._Engine):
     """WebKitGTK with a profile of its own, for counting what a visit fetches."""
 
@@ -208,22 +166,8 @@ class WebKitProfile(browsers._Engine):
         self.helper = helper
 
     def start(self, _dark):
-        return _ProfileSession(self.helper)
-
-
-def shown_version(folder):
-    text = pathlib.Path(folder, "index.html").read_text(encoding="utf-8")
-    return text.split('<p id="version">', 1)[1].split("</p>", 1)[0]
-
-
-def uploaded_later(folder, than, into):
-    """folder copied into into, its files dated a day after than's newest, as
-    an upload of the next release is."""
-    copy = shutil.copytree(folder, os.path.join(into, "next"))
-    day_after = max(path.stat().st_mtime for path in pathlib.Path(than).iterdir()) + 86400
-    for path in pathlib.Path(copy).iterdir():
-        os.utime(path, (day_after, day_after))
-    return copy
+        return browsers.LineSession("webkit-profile.py",
+                                    ["/usr/bin/python3", "-B", self.helper])
 
 
 def visits(engine, server, page, next_page):

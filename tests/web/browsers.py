@@ -160,8 +160,14 @@ class WebKit(_Engine):
                 os.environ["GTK_THEME"] = saved
 
 
-class _FirefoxSession(Session):
-    def __init__(self, command):
+class LineSession(Session):
+    """A session of a helper program that takes one command a line on its
+    standard input, as JSON ({"op": ..., and its arguments}), and answers
+    each with a line of JSON, {"value": ...} or {"error": "..."}: goto,
+    reload and run; quit ends the helper, named helper in what it says."""
+
+    def __init__(self, helper, command):
+        self.helper = helper
         self.process = subprocess.Popen(command, stdin=subprocess.PIPE, stdout=subprocess.PIPE,
                                         text=True)
 
@@ -169,10 +175,10 @@ class _FirefoxSession(Session):
         self.process.stdin.write(json.dumps({"op": op, **arguments}) + "\n")
         self.process.stdin.flush()
         reply = self.process.stdout.readline()
-        assert reply, f"firefox.mjs ended, status {self.process.wait()}"
+        assert reply, f"{self.helper} ended, status {self.process.wait()}"
         reply = json.loads(reply)
         if "error" in reply:
-            raise RuntimeError(f"firefox.mjs: {reply['error']}")
+            raise RuntimeError(f"{self.helper}: {reply['error']}")
         return reply["value"]
 
     def goto(self, url):
@@ -184,6 +190,15 @@ class _FirefoxSession(Session):
     def run(self, body, *args):
         return self._call("run", body=body, args=list(args))
 
+    def close(self):
+        pass
+
+    def quit(self):
+        self.process.stdin.close()
+        self.process.wait(timeout=WAIT)
+
+
+class _FirefoxSession(LineSession):
     def keys(self, keys):
         self._call("keys", keys=list(keys))
 
@@ -197,10 +212,6 @@ class _FirefoxSession(Session):
     def close(self):
         self.goto("about:blank")
         self.viewport(*FIREFOX_VIEWPORT)
-
-    def quit(self):
-        self.process.stdin.close()
-        self.process.wait(timeout=WAIT)
 
 
 # puppeteer's page size, until a test sets another.
@@ -218,4 +229,4 @@ class Firefox(_Engine):
 
     def start(self, dark):
         settings = json.dumps({"firefox": self.firefox, "dark": dark})
-        return _FirefoxSession([self.node, self.helper, settings])
+        return _FirefoxSession("firefox.mjs", [self.node, self.helper, settings])

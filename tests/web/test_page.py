@@ -10,16 +10,14 @@ import time
 
 import pytest
 
+from pages import PROMPTED, WORKING
+
 MESSAGE = "Introduceti numere intregi pozitive"
 
 SHOWN = """
 const text = (id) => document.getElementById(id).textContent;
 return {console: text("console"), status: text("status"), history: text("history"),
         state: document.getElementById("terminal").dataset.state};
-"""
-PROMPTED = """
-return document.getElementById("terminal").dataset.state === "running"
-    && document.getElementById("console").textContent === "n=";
 """
 STATE_IS = 'return document.getElementById("terminal").dataset.state === arguments[0];'
 CLICK = "document.getElementById(arguments[0]).click();"
@@ -447,19 +445,13 @@ def test_after_one_visit_it_runs_offline(engine, site):
     with engine.open() as session:
         started(session, site.url)
         assert session.run(MANIFEST).endswith("/manifest.webmanifest")
-        session.run("return navigator.serviceWorker.ready.then(() => true);")
-        session.wait("return navigator.serviceWorker.controller !== null;")
+        session.wait(WORKING)
         site.stop()
         session.reload()
         session.wait(PROMPTED)
         assert answered(session) == ANSWERED
         # The page's other address, its folder, is the page too.
         started(session, site.url.removesuffix("index.html"))
-
-
-WORKING = """
-return navigator.serviceWorker.ready.then(() => navigator.serviceWorker.controller !== null);
-"""
 
 
 def test_another_address_in_the_pages_folder_is_the_servers_not_the_page(engine, site):

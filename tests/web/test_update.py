@@ -5,20 +5,14 @@ http.server serves them (Last-Modified, and no Cache-Control, so that the
 browser may take the old files as fresh); or, when something is typed
 there, says a new version is ready and keeps what was typed."""
 
-import os
-import pathlib
-import re
-import shutil
 import time
 
 import pytest
 
-from test_page import ANSWERED, PROMPTED, answered, ended, started
+from pages import SHOWS, WORKING, shown_version, uploaded_later
+from test_page import ANSWERED, answered, ended, started
 
 VERSION = 'return document.getElementById("version").textContent;'
-# The new release, ready for typing: shown by a page that has its version.
-SHOWS = PROMPTED.replace("return ", 'return document.getElementById("version").textContent'
-                         " === arguments[0] && ", 1)
 READY = "A new version of power is ready: reload the page to use it."
 STATUS_IS = 'return document.getElementById("status").textContent === arguments[0];'
 FIELD = 'return document.getElementById("line").value;'
@@ -27,11 +21,6 @@ CONSOLE = 'return document.getElementById("console").textContent;'
 CHECK_FOR_UPDATE = """
 return navigator.serviceWorker.getRegistration().then((found) => found.update()).then(() => true);
 """
-
-
-def shown_version(folder):
-    text = pathlib.Path(folder, "index.html").read_text(encoding="utf-8")
-    return re.search(r'<p id="version">([^<]*)</p>', text).group(1)
 
 
 def shows(session, version, timeout=20):
@@ -51,16 +40,12 @@ def shows(session, version, timeout=20):
 
 @pytest.fixture
 def later(request, site, tmp_path):
-    """The next release's page, uploaded a day after this one (a page built
-    in the same second would otherwise be the same to a server that tells
-    files apart by their time), and the versions before and after."""
+    """The next release's page, uploaded a day after this one, and the
+    versions before and after."""
     folder = request.config.getoption("--next-page")
     if folder is None:
         pytest.skip("no --next-page: the next release's page")
-    uploaded = shutil.copytree(folder, tmp_path / "next")
-    day_after = max(path.stat().st_mtime for path in pathlib.Path(site.folder).iterdir()) + 86400
-    for path in uploaded.iterdir():
-        os.utime(path, (day_after, day_after))
+    uploaded = uploaded_later(folder, site.folder, tmp_path)
     before, after = shown_version(site.folder), shown_version(uploaded)
     assert before != after
     return uploaded, before, after
@@ -68,8 +53,7 @@ def later(request, site, tmp_path):
 
 def kept_offline(session, url):
     started(session, url)
-    session.run("return navigator.serviceWorker.ready.then(() => true);")
-    session.wait("return navigator.serviceWorker.controller !== null;")
+    session.wait(WORKING)
 
 
 def test_a_release_published_over_this_one_runs_within_two_reloads(engine, site, later):
