@@ -56,6 +56,18 @@ artifact() { artifacts "$1" "$2" | grep -e "${3//./\\.}\$"; }
 # package are made from.
 binary_tarball() { artifacts "$1" "$2" | grep -e '-linux-.*\.tar\.gz$'; }
 
+# rpm_body RPM: the .rpm's header and payload, without the lead and the
+# signature header before them, which signing rewrites (rpmsign --delsign
+# does not give back the unsigned bytes): the lead is 96 bytes, the
+# signature header 16 bytes, 16 an entry and its data, padded to 8.
+rpm_body() {
+    local entries data size
+    entries="$(od -An -tu4 --endian=big -j 104 -N 4 "$1" | tr -d ' ')"
+    data="$(od -An -tu4 --endian=big -j 108 -N 4 "$1" | tr -d ' ')"
+    size=$(((16 + 16 * entries + data + 7) / 8 * 8))
+    tail -c +$((96 + size + 1)) "$1"
+}
+
 # image_archive VERSION: the container image of release VERSION, every Linux
 # platform's, that make-dist makes from their tarballs (packaging/make-image).
 image_archive() { named image "$1"; }
