@@ -1,5 +1,6 @@
-# Sourced by the scripts that check the pacman repository: an Arch Linux
-# root of a check's own, whose pacman trusts the release's key alone.
+# Sourced by packaging/check-dist, which installs each Arch Linux package
+# from its repository: an Arch Linux root of its own, whose pacman trusts
+# the release's key alone.
 
 # pacman_root ROOT SERVER ARCH KEY FINGERPRINT: a new root ROOT for the Arch
 # architecture ARCH, whose pacman.conf has the repository power at SERVER

@@ -1,0 +1,30 @@
+# A Debian 12 system, for packaging/check-channels: made by mmdebstrap from
+# this machine's own apt sources (so that no mirror is named here), with
+# curl and GnuPG, as a desktop has them, and power's source alone, so that
+# each update reads nothing but its repository. The first one made is kept
+# as it is, and each new one is a copy of it. Commands run in it as root,
+# in /root, with nothing of this machine's environment, answering y to
+# each question apt asks.
+
+debian_new() {  # debian_new CHANNEL ROOT
+    local pristine="$users/debian-pristine" sources
+    if [[ ! -d "$pristine" ]]; then
+        mapfile -t sources < <(ls /etc/apt/sources.list /etc/apt/sources.list.d/*.list \
+            /etc/apt/sources.list.d/*.sources 2>/dev/null || true)
+        mmdebstrap --quiet --variant=apt --include=ca-certificates,curl,gpg,sudo bookworm \
+            "$pristine" "${sources[@]}"
+        rm -f "$pristine"/etc/apt/sources.list "$pristine"/etc/apt/sources.list.d/*
+    fi
+    cp -a "$pristine" "$2"
+}
+
+debian_run() {  # debian_run CHANNEL ROOT LINES
+    printf 'y\n%.0s' {1..8} | said chroot "$2" env -i HOME=/root PATH=/usr/sbin:/usr/bin:/sbin:/bin \
+        DEBIAN_FRONTEND=noninteractive DEBCONF_NOWARNINGS=yes bash -euo pipefail -c "cd /root
+$settings
+$3"
+}
+
+debian_version() { chroot "$1" dpkg-query -W -f '${Version}' power 2>/dev/null || true; }
+debian_power() { chroot "$1" power; }
+debian_files() { echo "$1/usr"; }

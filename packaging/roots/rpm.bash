@@ -1,0 +1,57 @@
+# A system with dnf or zypper (the channel's name), for
+# packaging/check-channels: an rpm root, in which the README's lines run as
+# they stand at a terminal that answers y to every question, with sudo,
+# rpm and the client working in the root, and the clock of check-channels'
+# later. /etc/yum.repos.d or /etc/zypp/repos.d, and /etc/pki/rpm-gpg, are
+# the root's own there: in a mount namespace of its own, over this
+# machine's /etc laid over with a folder that takes its changes. zypper
+# throws away what is typed ahead of its question, so it takes its default
+# answers: install, but trust no key it is offered.
+
+rpm_new() { mkdir -p "$2" "$2.user"; }
+
+rpm_run() {  # rpm_run CHANNEL ROOT LINES
+    local root="$2" layer folder client status=0
+    case "$1" in
+        dnf) folder=/etc/yum.repos.d client="dnf --installroot=$root --releasever=12" ;;
+        zypper) folder=/etc/zypp/repos.d client="zypper --root $root --non-interactive" ;;
+        *) echo "rpm.bash: no client $1" >&2 && return 2 ;;
+    esac
+    layer="$(mktemp -d)"
+    mkdir -p "$root$folder" "$root/etc/pki/rpm-gpg"
+    {
+        etc_laid_over "$layer"
+        cat <<SCRIPT
+mkdir -p $folder && mount --bind $root$folder $folder
+mkdir -p /etc/pki/rpm-gpg && mount --bind $root/etc/pki/rpm-gpg /etc/pki/rpm-gpg
+rpm() { command rpm --root $root "\$@"; }
+$1() { command $client "\$@"; }
+$settings
+cd $root.user
+$3
+SCRIPT
+    } >"$layer/run"
+    printf 'y\n%.0s' {1..8} | said "${clock[@]}" script --quiet --return --command \
+        "unshare --mount --propagation private bash $layer/run" /dev/null || status=$?
+    rm -rf "$layer"
+    return "$status"
+}
+
+rpm_version() {  # rpm -q says "package power is not installed" where it is not
+    if rpm --root "$1" -q power >/dev/null 2>&1; then
+        rpm --root "$1" -q --queryformat '%{VERSION}' power
+    fi
+}
+rpm_power() { "$1/usr/bin/power"; }
+rpm_files() { echo "$1/usr"; }
+
+# dnf shows the key's fingerprint twice, for the index and the package,
+# before it trusts the key.
+rpm_installed() {  # rpm_installed CHANNEL ROOT
+    if [[ "$1" == dnf && "$(grep -a 'Fingerprint:' "$said_file" | tr -d ' \r' |
+        grep -c -x "Fingerprint:$fingerprint")" != 2 ]]; then
+        echo "dnf did not show the key's fingerprint twice, for the index and the package:" >&2
+        cat "$said_file" >&2
+        return 1
+    fi
+}
