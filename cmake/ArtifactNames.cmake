@@ -1,8 +1,8 @@
 # power_artifact_name(OUT MAKER SUFFIX [DEB RPM CPU]): the name that
-# packaging/artifacts gives the artifact of MAKER (release, linux, windows,
-# wasi or web) that ends in SUFFIX, for this version and, for a Linux one,
-# the platform's columns of packaging/platforms; empty for a name with
-# @RPM@ where RPM is "-". The release's scripts read the same table
+# packaging/artifacts gives the artifact of MAKER (linux-x86_64, linux,
+# windows, wasi or web) that ends in SUFFIX, for this version and, for a
+# Linux one, the platform's columns of packaging/platforms; empty for a name
+# with @RPM@ where RPM is "-". The release's scripts read the same table
 # (packaging/release.bash), so a name is written once.
 
 set(power_artifact_table ${PROJECT_SOURCE_DIR}/packaging/artifacts)

@@ -4,7 +4,7 @@
 # `cmake --install BUILD --strip` strips the program as it installs it.
 #
 # Packing (`cpack -G External`, the package step of the windows, wasi, web,
-# release and linux-* presets) stages that installation, stripped, and
+# linux-* presets) stages that installation, stripped, and
 # makes the Windows zip and installer (MakeWindowsArtifacts.cmake), the WASI
 # module, its npm package and the page's zip (MakeWasiArtifacts.cmake) or, in
 # a build configured with POWER_RELEASE, the Linux release artifacts

@@ -1,5 +1,5 @@
 # The release artifacts of a Linux build, made by `cpack -G External` (the
-# package step of the release and linux-* presets) with
+# package step of the linux-* presets) with
 # cmake/MakeLinuxArtifacts.cmake: power_<version>_<arch>.deb,
 # power-<version>-1.<arch>.rpm where rpm names the CPU,
 # power-<version>-linux-<cpu>.tar.gz and power-<version>.tar.gz. Each is the
@@ -79,7 +79,7 @@ set(power_columns ${CPACK_POWER_DEB_ARCHITECTURE} ${CPACK_POWER_RPM_ARCHITECTURE
 power_artifact_name(CPACK_POWER_DEB linux .deb ${power_columns})
 power_artifact_name(CPACK_POWER_RPM linux .rpm ${power_columns})
 power_artifact_name(CPACK_POWER_BINARY_TARBALL linux .tar.gz ${power_columns})
-power_artifact_name(CPACK_POWER_SOURCE_TARBALL release .tar.gz)
+power_artifact_name(CPACK_POWER_SOURCE_TARBALL linux-x86_64 .tar.gz)
 
 # Where the packages install, and what is installed there: the staged files
 # are found by these directories, whatever they are set to.

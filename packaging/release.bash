@@ -11,7 +11,7 @@ platforms() { grep -v -e '^#' -e '^$' "$power_packaging/platforms"; }
 platform() { platforms | awk -v name="$1" '$1 == name { print; found = 1 } END { exit !found }'; }
 
 # release_builds: every build a release is made from, one a line: each
-# Linux platform's, release first, then windows, wasi and web.
+# Linux platform's, linux-x86_64 first, then windows, wasi and web.
 release_builds() {
     platforms | awk '{ print $1 }'
     printf '%s\n' windows wasi web
@@ -34,8 +34,8 @@ named() {
 # artifacts VERSION BUILD: the files of release VERSION that build-BUILD
 # makes, one a line, as packaging/artifacts names them. Each Linux build
 # makes its .deb, its binary tarball and, where rpm has a name for its CPU,
-# its .rpm; release also the source tarball (each Linux build makes the
-# same one).
+# its .rpm; linux-x86_64 also the source tarball (each Linux build makes
+# the same one).
 artifacts() {
     local deb rpm cpu arch
     case "$2" in

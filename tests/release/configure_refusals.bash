@@ -23,7 +23,7 @@ git clone -q "$source" "$clone"
 configure() {
     local folder="$1"
     shift
-    cmake -S "$clone" --preset release -B "$scratch/$folder" -DPOWER_BUILD_TESTS=OFF "$@"
+    cmake -S "$clone" --preset linux-x86_64 -B "$scratch/$folder" -DPOWER_BUILD_TESTS=OFF "$@"
 }
 
 without_maintainer() { (unset DEBFULLNAME DEBEMAIL && "$@"); }

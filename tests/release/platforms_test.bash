@@ -1,6 +1,6 @@
 # packaging/platforms is a table that the release's scripts and CMake read
 # by column: every row has all nine, each platform's name is its own,
-# release comes first and is built by this machine's compiler, every other
+# linux-x86_64 comes first and is built by this machine's compiler, every other
 # row by a cross compiler and named linux-CPU, and each names the
 # artifacts of its build.
 # Usage: bash platforms_test.bash SOURCE
@@ -20,8 +20,8 @@ for index in "${!rows[@]}"; do
     [[ -z "${seen[$name]:-}" ]] || fail "$name is named twice"
     seen[$name]=1
     if ((index == 0)); then
-        [[ "$name" == release && "$compiler" == - ]] ||
-            fail "the first row is not release, built by this machine's compiler (-)"
+        [[ "$name" == linux-x86_64 && "$compiler" == - ]] ||
+            fail "the first row is not linux-x86_64, built by this machine's compiler (-)"
     elif [[ "$name" != linux-* || "$compiler" == - ]]; then
         fail "$name is not named linux-CPU, or has no cross compiler"
     fi
