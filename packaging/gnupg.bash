@@ -1,12 +1,13 @@
 # Sourced by the scripts that sign or check a release: GnuPG homes of their
 # own, and the agents GnuPG starts in them.
 
-# throwaway_key HOME USER_ID: a new GnuPG home HOME holding one signing key,
-# RSA (which older rpm can check), with no passphrase. Its agent is the
-# caller's to stop.
+# throwaway_key HOME USER_ID [EXPIRES]: a new GnuPG home HOME holding one
+# signing key, RSA (which older rpm can check), with no passphrase, that
+# never expires (or expires after EXPIRES, as gpg takes it: 3d). Its agent
+# is the caller's to stop.
 throwaway_key() {
     mkdir -m 700 "$1"
-    GNUPGHOME="$1" gpg --batch --quiet --passphrase '' --quick-gen-key "$2" rsa3072 sign never
+    GNUPGHOME="$1" gpg --batch --quiet --passphrase '' --quick-gen-key "$2" rsa3072 sign "${3:-never}"
 }
 
 # key_fingerprint [--secret] [KEY]: the primary fingerprint of KEY (of the

@@ -1,8 +1,8 @@
 # A system with dnf or zypper (the channel's name), for
 # packaging/check-channels: an rpm root, in which the README's lines run as
 # they stand at a terminal that answers y to every question, with sudo,
-# rpm and the client working in the root, and the clock of check-channels'
-# later. /etc/yum.repos.d or /etc/zypp/repos.d, and /etc/pki/rpm-gpg, are
+# rpm and the client working in the root, and the clock run ahead by
+# faketime. /etc/yum.repos.d or /etc/zypp/repos.d, and /etc/pki/rpm-gpg, are
 # the root's own there: in a mount namespace of its own, over this
 # machine's /etc laid over with a folder that takes its changes. zypper
 # throws away what is typed ahead of its question, so it takes its default
@@ -11,7 +11,7 @@
 rpm_new() { mkdir -p "$2" "$2.user"; }
 
 rpm_run() {  # rpm_run CHANNEL ROOT LINES
-    local root="$2" layer folder client status=0
+    local root="$2" layer folder client status=0 clock=()
     case "$1" in
         dnf) folder=/etc/yum.repos.d client="dnf --installroot=$root --releasever=12" ;;
         zypper) folder=/etc/zypp/repos.d client="zypper --root $root --non-interactive" ;;
@@ -31,6 +31,9 @@ cd $root.user
 $3
 SCRIPT
     } >"$layer/run"
+    if ((ahead > 0)); then
+        clock=(faketime -f "+${ahead}")
+    fi
     printf 'y\n%.0s' {1..8} | said "${clock[@]}" script --quiet --return --command \
         "unshare --mount --propagation private bash $layer/run" /dev/null || status=$?
     rm -rf "$layer"
