@@ -128,6 +128,14 @@ wine_server() {
 # cached BUILD NAME: the value of NAME in the build folder BUILD's cache.
 cached() { sed -n "s/^$2:[A-Z]*=//p" "$1/CMakeCache.txt"; }
 
+# configured_version: the version that the x86-64 Linux build, which every
+# release configures first, was configured as.
+configured_version() { cached "$power_packaging/../build-linux-x86_64" CMAKE_PROJECT_VERSION; }
+
+# dist_version DIST: the version of the release in the folder DIST, the
+# newest of those its RELEASES lists.
+dist_version() { head -n 1 -- "$1/RELEASES"; }
+
 # release_epoch BUILD: the time, in seconds since 1970, that every file the
 # build folder BUILD packs is dated.
 release_epoch() {
