@@ -44,5 +44,10 @@ driver = "vfs"
 graphroot = "$1/storage"
 runroot = "$1/run"
 CONF
+    containers_use "$1"
+}
+# containers_use FOLDER: the settings containers_settings wrote in FOLDER,
+# exported for what runs podman next.
+containers_use() {
     export CONTAINERS_CONF="$1/containers.conf" CONTAINERS_STORAGE_CONF="$1/storage.conf"
 }

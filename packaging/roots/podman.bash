@@ -8,15 +8,13 @@
 # the user's shell.
 source "$(dirname "${BASH_SOURCE[0]}")/../containers.bash"
 
-podman_new() { mkdir -p "$2" "$2.user" "$2.etc" "$2.home"; }
+podman_new() { mkdir -p "$2" "$2.user" "$2.etc" "$2.home" && (containers_settings "$2"); }
 
 podman_run() {  # podman_run CHANNEL ROOT LINES
     local root="$2"
     {
         etc_laid_over "$root.etc"
-        echo "$(declare -f containers_settings)"
         cat <<SCRIPT
-containers_settings $root
 export HOME=$root.home
 $settings
 image=$POWER_IMAGE
@@ -24,7 +22,7 @@ cd $root.user
 SCRIPT
         sed "s|^image=.*|image=$POWER_IMAGE|" <<<"$3"
     } >"$root.run"
-    said unshare --mount --propagation private bash "$root.run"
+    (containers_use "$root" && said unshare --mount --propagation private bash "$root.run")
 }
 
 # The README's lines end by running power given 2 and 10: what they wrote
@@ -38,7 +36,7 @@ podman_installed() {  # podman_installed CHANNEL ROOT LINES
 }
 
 # in_podman ROOT COMMAND...: COMMAND with ROOT's podman settings.
-in_podman() { (containers_settings "$1" && "${@:2}"); }
+in_podman() { (containers_use "$1" && "${@:2}"); }
 podman_version() {
     in_podman "$1" podman image inspect --format \
         '{{index .Labels "org.opencontainers.image.version"}}' "$POWER_IMAGE" 2>/dev/null || true
