@@ -179,20 +179,19 @@ if(CPACK_POWER_RPM)
     string(TOUPPER "${first}" first)
     set(rpm_summary "${first}${rest}")
     configure_file(${source_dir}/packaging/rpm/power.rpmspec.in ${work}/power.rpmspec @ONLY)
-    # The build time and every file's time are the release date, the build
-    # host a fixed word, and rpm adds nothing of its own: no stripping or
-    # compressing (done), no build-id links (/usr/lib/.build-id belongs to
-    # debug packages, and would clash with any other package's).
+    # Dated the release's time, as packaging/rpm/reproducible.macros says,
+    # whose macros are each defined: rpmbuild --target reads its settings
+    # again before it builds, losing those of a file given with --load.
+    file(STRINGS ${source_dir}/packaging/rpm/reproducible.macros macros REGEX "^%")
+    set(defines "")
+    foreach(macro IN LISTS macros)
+        string(SUBSTRING "${macro}" 1 -1 macro)
+        list(APPEND defines --define "${macro}")
+    endforeach()
     run(${CMAKE_COMMAND} -E env SOURCE_DATE_EPOCH=${epoch}
-        ${rpmbuild_program} -bb --quiet --target ${CPACK_POWER_RPM_ARCHITECTURE}-linux
+        ${rpmbuild_program} -bb --quiet --target ${CPACK_POWER_RPM_ARCHITECTURE}-linux ${defines}
         --define "_topdir ${rpm_top}" --define "_rpmdir ${work}"
         --define "_build_name_fmt ${CPACK_POWER_RPM}"
-        --define "_buildhost reproducible"
-        --define "use_source_date_epoch_as_buildtime 1"
-        --define "clamp_mtime_to_source_date_epoch 1"
-        --define "__os_install_post %{nil}" --define "debug_package %{nil}"
-        --define "_build_id_links none"
-        --define "_binary_payload w9.gzdio"
         ${work}/power.rpmspec OUTPUT_QUIET)
     set(rpm ${work}/${CPACK_POWER_RPM})
     if(NOT EXISTS ${rpm})
