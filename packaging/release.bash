@@ -90,6 +90,35 @@ image_index() {
 # Arch architecture ARCH (packaging/make-arch-package).
 arch_package() { named arch "$1" - - - "$2"; }
 
+# makepkg_in WORK [NAME=VALUE...]: Debian's makepkg, run in the folder WORK,
+# which holds the PKGBUILD, its makepkg.conf and its sources, and gets
+# build/ and out/, where the package goes; with nothing of the caller's
+# environment but PATH and the NAMEs given (SOURCE_DATE_EPOCH among them,
+# to date every file), and as nobody when run as root, since makepkg
+# refuses root. A package's .BUILDINFO records where it was built: WORK is
+# one fixed folder for each package. What makepkg says is said only when
+# it fails.
+makepkg_in() {
+    local work="$1" as=()
+    shift
+    mkdir "$work/build" "$work/out"
+    if ((EUID == 0)); then
+        chown -R nobody:nogroup "$work"
+        as=(runuser -u nobody --)
+    fi
+    (
+        # The folders package() makes take their mode from it.
+        umask 022
+        cd "$work"
+        "${as[@]}" env -i PATH="$PATH" LC_ALL=C.UTF-8 TZ=UTC HOME="$work" "$@" \
+            BUILDDIR="$work/build" PKGDEST="$work/out" SRCDEST="$work" \
+            makepkg --config "$work/makepkg.conf" --nodeps --noconfirm --noprogressbar
+    ) >"$work/makepkg.log" 2>&1 || {
+        cat "$work/makepkg.log" >&2
+        return 1
+    }
+}
+
 # emulator COMPILER QEMU_CPU: what runs a static program of the Linux
 # platform with those columns of packaging/platforms here, one word a line:
 # nothing for this machine's own compiler ("-"); else qemu-user from the

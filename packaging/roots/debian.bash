@@ -12,17 +12,28 @@
 # signature was encountered"; Debian 12's libfaketime cannot do without
 # it).
 
-debian_new() {  # debian_new CHANNEL ROOT
-    local pristine="$users/debian-pristine" sources
+# debian_system NAME PACKAGES SETUP ROOT: ROOT, a copy of the Debian 12
+# system NAME, made the first time with PACKAGES besides (a list split by
+# commas, or nothing) and the commands SETUP run in it then.
+debian_system() {
+    local pristine="$users/$1-pristine" sources
     if [[ ! -d "$pristine" ]]; then
         mapfile -t sources < <(ls /etc/apt/sources.list /etc/apt/sources.list.d/*.list \
             /etc/apt/sources.list.d/*.sources 2>/dev/null || true)
-        mmdebstrap --quiet --variant=apt --include=ca-certificates,curl,faketime,gpg,sudo bookworm \
-            "$pristine" "${sources[@]}"
+        mmdebstrap --quiet --variant=apt --include="ca-certificates,curl,faketime,gpg,sudo${2:+,$2}" \
+            bookworm "$pristine" "${sources[@]}"
         rm -f "$pristine"/etc/apt/sources.list "$pristine"/etc/apt/sources.list.d/*
+        if [[ -n "$3" ]] && ! chroot "$pristine" env -i HOME=/root PATH=/usr/sbin:/usr/bin:/sbin:/bin \
+            bash -euo pipefail -c "$3"; then
+            echo "debian.bash: setting up $1 failed" >&2
+            rm -rf "$pristine"
+            return 1
+        fi
     fi
-    cp -a "$pristine" "$2"
+    cp -a "$pristine" "$4"
 }
+
+debian_new() { debian_system debian "" "" "$2"; }  # debian_new CHANNEL ROOT
 
 debian_run() {  # debian_run CHANNEL ROOT LINES
     local clock=() as_root="" sandbox="$2/etc/apt/apt.conf.d/00clock-ahead" status=0
