@@ -63,10 +63,10 @@ free_port() {
     /usr/bin/python3 -c 'import socket; s = socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])'
 }
 
-# signed_by FINGERPRINT KEY SIGNATURE [SIGNED]: SIGNATURE (inline, or
-# detached of the file SIGNED) holds one signature, a good one, made by the
-# key FINGERPRINT (or a subkey of it), whose public key is the armoured file
-# KEY. A key file can hold any key, so the signer's fingerprint is
+# signed_by FINGERPRINTS KEY SIGNATURE [SIGNED]: SIGNATURE (inline, or
+# detached of the file SIGNED) holds one signature, a good one, by each key
+# of FINGERPRINTS (one, or several split by spaces; by it or a subkey of
+# it), and no other, whose public keys are in the armoured file KEY. A key file can hold any key, so the signer's fingerprint is
 # compared, not only the signature checked. gpgv exits 0 for a good
 # signature by an expired or revoked key, which apt refuses, so its status
 # is read, on a descriptor of its own: exactly one NEWSIG, GOODSIG and
@@ -75,7 +75,9 @@ free_port() {
 # ("not a detached signature"). gpgv takes the key only in its binary form,
 # from a path.
 signed_by() {
-    local fingerprint="${1^^}" key="$2" keyring status said words signer
+    local fingerprints key="$2" keyring status said words signers count
+    fingerprints="$(tr ' ' '\n' <<<"${1^^}" | sed '/^$/d' | LC_ALL=C sort -u)"
+    count="$(wc -l <<<"$fingerprints")"
     shift 2
     keyring="$(mktemp)" status="$(mktemp)"
     gpg --batch --dearmor <"$key" >"$keyring"
@@ -86,7 +88,7 @@ signed_by() {
     }
     words="$(awk '$1 == "[GNUPG:]" { print $2 }' "$status" | sort | uniq -c | awk '{ print $2 "=" $1 }' | xargs)"
     # VALIDSIG's last field is the primary key's fingerprint.
-    signer="$(awk '$2 == "VALIDSIG" { print $NF }' "$status")"
+    signers="$(awk '$2 == "VALIDSIG" { print toupper($NF) }' "$status" | LC_ALL=C sort)"
     rm -f "$keyring" "$status"
     case " $words " in
         *" REVKEYSIG="* | *" EXPKEYSIG="* | *" EXPSIG="* | *" BADSIG="* | *" ERRSIG="*)
@@ -94,15 +96,63 @@ signed_by() {
             return 1
             ;;
     esac
-    if [[ " $words " != *" NEWSIG=1 "* || " $words " != *" GOODSIG=1 "* ||
-        " $words " != *" VALIDSIG=1 "* ]]; then
-        echo "$1 does not hold exactly one good signature: gpgv said $words" >&2
+    if [[ " $words " != *" NEWSIG=$count "* || " $words " != *" GOODSIG=$count "* ||
+        " $words " != *" VALIDSIG=$count "* ]]; then
+        echo "$1 does not hold exactly $count good signature(s): gpgv said $words" >&2
         return 1
     fi
-    if [[ "${signer^^}" != "$fingerprint" ]]; then
-        echo "$1 is signed by ${signer:-no key}, not by $fingerprint" >&2
+    if [[ "$signers" != "$fingerprints" ]]; then
+        echo "$1 is signed by $(xargs <<<"${signers:-no key}"), not by $(xargs <<<"$fingerprints")" >&2
         return 1
     fi
+}
+
+# release_signers FINGERPRINT KEY FOLDER OUT: the keys that may have signed
+# the versions a release holds and their images, into the folder OUT, as a
+# file FPR.asc holding that key alone for each: FINGERPRINT's, from the
+# armoured KEY, which signed the release; the next key, which the release
+# announces and which signed its images too (FOLDER's
+# power-next-signing-key.fingerprint, its key in power-next-signing-key.asc);
+# and the keys that signed before the last change of key
+# (power-earlier-signing-keys.fingerprints, one a line, their keys in
+# power-earlier-signing-keys.asc). FOLDER is the release's top, whose
+# SHA256SUMS, which FINGERPRINT signed, lists those files: they are as
+# trusted as that signature, and hold every key they name.
+release_signers() {
+    local folder="$3" out="$4" named
+    mkdir -p "$out"
+    only_key "${1^^}" "$2" "$out/${1^^}.asc" || return 1
+    if [[ -e "$folder/power-next-signing-key.fingerprint" ]]; then
+        named="$(cat -- "$folder/power-next-signing-key.fingerprint")"
+        [[ "$named" =~ ^[0-9A-F]{40}$ ]] || {
+            echo "$folder/power-next-signing-key.fingerprint names no key" >&2
+            return 1
+        }
+        only_key "$named" "$folder/power-next-signing-key.asc" "$out/$named.asc" || return 1
+    fi
+    if [[ -e "$folder/power-earlier-signing-keys.fingerprints" ]]; then
+        while read -r named; do
+            [[ "$named" =~ ^[0-9A-F]{40}$ ]] || {
+                echo "$folder/power-earlier-signing-keys.fingerprints lists \"$named\"" >&2
+                return 1
+            }
+            only_key "$named" "$folder/power-earlier-signing-keys.asc" "$out/$named.asc" || return 1
+        done <"$folder/power-earlier-signing-keys.fingerprints"
+    fi
+}
+
+# signed_by_one_of SIGNERS SIGNATURE [SIGNED]: signed_by one of the keys of
+# the folder SIGNERS (release_signers).
+signed_by_one_of() {
+    local signers="$1" key
+    shift
+    for key in "$signers"/*.asc; do
+        if signed_by "$(basename -- "$key" .asc)" "$key" "$@" 2>/dev/null; then
+            return 0
+        fi
+    done
+    echo "$1 is not a good signature by one of $(cd "$signers" && ls -- *.asc | sed 's/\.asc$//' | xargs)" >&2
+    return 1
 }
 
 # only_key FINGERPRINT KEY OUT: the armoured key FINGERPRINT alone, taken out
