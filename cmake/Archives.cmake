@@ -49,3 +49,10 @@ function(power_make_zip folder epoch archive)
         message(FATAL_ERROR "making ${archive} failed (${status})")
     endif()
 endfunction()
+
+# Also a script, for the zip of a folder unpacked from one, a file in it
+# changed (packaging/sign-windows, packaging/compare-dist):
+#   cmake -DFOLDER=... -DEPOCH=... -DZIP=... -P Archives.cmake
+if(CMAKE_SCRIPT_MODE_FILE STREQUAL CMAKE_CURRENT_LIST_FILE)
+    power_make_zip(${FOLDER} ${EPOCH} ${ZIP})
+endif()

@@ -171,6 +171,15 @@ release_epoch() {
     sed -n 's/^set(CPACK_POWER_SOURCE_DATE_EPOCH "\([0-9]*\)")$/\1/p' "$1/CPackConfig.cmake"
 }
 
+# dist_epoch DIST VERSION: the same time, read from the release folder
+# DIST's files of VERSION: that of the first in its x86-64 binary tarball.
+dist_epoch() {
+    local time
+    time="$(TZ=UTC tar --list --verbose --full-time -zf "$1/$(binary_tarball "$2" linux-x86_64)" |
+        awk 'NR == 1 { print $4 " " $5 }')"
+    date -u -d "$time" +%s
+}
+
 # changelog_versions [CHANGELOG]: the versions of CHANGELOG.md (or of the
 # file given), one a line, newest first, as its headings name them.
 changelog_versions() { sed -n 's/^## \([^ ]*\) - .*/\1/p' "${1:-CHANGELOG.md}"; }
