@@ -3,9 +3,15 @@
 # A signature is SHA-256 and always timestamped by an RFC 3161 server, so
 # that Windows takes it after the certificate has expired. Set, to sign:
 #   POWER_AUTHENTICODE_PFX        the code-signing key and its certificates,
-#                                 leaf first, as a PKCS#12 file;
-#   POWER_AUTHENTICODE_PASSWORD   its password (given to osslsigncode in a
-#                                 file, never on a command line);
+#                                 as a PKCS#12 file; or, for a key on a
+#                                 token, POWER_AUTHENTICODE_PKCS11_MODULE
+#                                 (its PKCS#11 module, which OpenSSL's
+#                                 pkcs11 engine loads), _PKCS11_KEY (the
+#                                 key's pkcs11: URI) and _CERTS (its
+#                                 certificates, PEM, leaf first);
+#   POWER_AUTHENTICODE_PASSWORD   the file's password, or the token's PIN
+#                                 (given to osslsigncode in a file, never on
+#                                 a command line);
 #   POWER_AUTHENTICODE_ROOT       the root certificate (PEM) that the
 #                                 leaf's chain must reach;
 #   POWER_AUTHENTICODE_TIMESTAMP  the timestamp server's address;
@@ -17,7 +23,8 @@
 # authenticode_wanted: a release's Windows files are to be signed: some
 # POWER_AUTHENTICODE_ setting says so.
 authenticode_wanted() {
-    [[ -n "${POWER_AUTHENTICODE_PFX:-}${POWER_AUTHENTICODE_PASSWORD:-}${POWER_AUTHENTICODE_ROOT:-}" ||
+    [[ -n "${POWER_AUTHENTICODE_PFX:-}${POWER_AUTHENTICODE_PKCS11_MODULE:-}" ||
+        -n "${POWER_AUTHENTICODE_PASSWORD:-}${POWER_AUTHENTICODE_ROOT:-}" ||
         -n "${POWER_AUTHENTICODE_TIMESTAMP:-}${POWER_AUTHENTICODE_TIMESTAMP_ROOT:-}" ]]
 }
 
@@ -26,44 +33,70 @@ authenticode_wanted() {
 # is a folder of the caller's, which is to be removed with what this puts
 # there (the password, mode 600).
 authenticode_setup() {
-    local scratch="$1" pfx="${POWER_AUTHENTICODE_PFX:-}" root="${POWER_AUTHENTICODE_ROOT:-}"
-    local timestamp="${POWER_AUTHENTICODE_TIMESTAMP:-}" said start
+    local scratch="$1" pfx="${POWER_AUTHENTICODE_PFX:-}" module="${POWER_AUTHENTICODE_PKCS11_MODULE:-}"
+    local key="${POWER_AUTHENTICODE_PKCS11_KEY:-}" certs="${POWER_AUTHENTICODE_CERTS:-}"
+    local root="${POWER_AUTHENTICODE_ROOT:-}" timestamp="${POWER_AUTHENTICODE_TIMESTAMP:-}"
+    local said start named
     authenticode_dir="$scratch/authenticode"
     mkdir -m 700 "$authenticode_dir"
-    [[ -n "$pfx" ]] || {
-        echo "Authenticode: no key to sign with: set POWER_AUTHENTICODE_PFX" >&2
-        return 1
-    }
-    [[ -f "$pfx" && -r "$pfx" ]] || {
-        echo "Authenticode: POWER_AUTHENTICODE_PFX is $pfx, no file that can be read" >&2
-        return 1
-    }
     (umask 077 && printf '%s' "${POWER_AUTHENTICODE_PASSWORD:-}" >"$authenticode_dir/password")
-    if ! openssl pkcs12 -in "$pfx" -passin "file:$authenticode_dir/password" -nokeys -clcerts \
-        -out "$authenticode_dir/leaf.pem" 2>/dev/null ||
-        ! openssl pkcs12 -in "$pfx" -passin "file:$authenticode_dir/password" -nokeys -cacerts \
-            -out "$authenticode_dir/chain.pem" 2>/dev/null; then
-        echo "Authenticode: $pfx does not open with POWER_AUTHENTICODE_PASSWORD, or is no PKCS#12 file" >&2
+    if [[ -n "$pfx" && -n "$module" ]]; then
+        echo "Authenticode: both a PKCS#12 file and a PKCS#11 token are given: set" \
+            "POWER_AUTHENTICODE_PFX or POWER_AUTHENTICODE_PKCS11_MODULE, not both" >&2
+        return 1
+    elif [[ -n "$pfx" ]]; then
+        named="$pfx"
+        [[ -f "$pfx" && -r "$pfx" ]] || {
+            echo "Authenticode: POWER_AUTHENTICODE_PFX is $pfx, no file that can be read" >&2
+            return 1
+        }
+        # The leaf is the one certificate that goes with the key.
+        if ! openssl pkcs12 -in "$pfx" -passin "file:$authenticode_dir/password" -nokeys -clcerts \
+            -out "$authenticode_dir/leaf.pem" 2>/dev/null ||
+            ! openssl pkcs12 -in "$pfx" -passin "file:$authenticode_dir/password" -nokeys -cacerts \
+                -out "$authenticode_dir/chain.pem" 2>/dev/null; then
+            echo "Authenticode: $pfx does not open with POWER_AUTHENTICODE_PASSWORD, or is no PKCS#12" \
+                "file" >&2
+            return 1
+        fi
+        authenticode_signer=(osslsigncode sign -pkcs12 "$pfx")
+    elif [[ -n "$module" ]]; then
+        named="$certs"
+        [[ -f "$module" && "$key" == pkcs11:* && -f "$certs" && -r "$certs" ]] || {
+            echo "Authenticode: a key on a token is named by POWER_AUTHENTICODE_PKCS11_MODULE (the" \
+                "module, a file), POWER_AUTHENTICODE_PKCS11_KEY (a pkcs11: URI) and" \
+                "POWER_AUTHENTICODE_CERTS (its certificates, leaf first, a file)" >&2
+            return 1
+        }
+        # The leaf is the first of the certificates, the chain the rest.
+        if ! openssl x509 -in "$certs" -out "$authenticode_dir/leaf.pem" 2>/dev/null; then
+            echo "Authenticode: $certs holds no certificate" >&2
+            return 1
+        fi
+        awk '/-----BEGIN CERTIFICATE-----/ { n++ } n > 1' "$certs" >"$authenticode_dir/chain.pem"
+        authenticode_signer=(osslsigncode sign -pkcs11module "$module" -certs "$certs" -key "$key")
+    else
+        echo "Authenticode: no key to sign with: set POWER_AUTHENTICODE_PFX, or" \
+            "POWER_AUTHENTICODE_PKCS11_MODULE for a token" >&2
         return 1
     fi
-    # The leaf: the one certificate that goes with the key.
     if [[ "$(grep -c -- '-----BEGIN CERTIFICATE-----' "$authenticode_dir/leaf.pem")" != 1 ]]; then
-        echo "Authenticode: $pfx holds no one certificate for its key" >&2
+        echo "Authenticode: $named holds no one certificate for its key" >&2
         return 1
     fi
     if ! openssl x509 -in "$authenticode_dir/leaf.pem" -noout -ext extendedKeyUsage 2>/dev/null |
         grep -q 'Code Signing'; then
-        echo "Authenticode: the certificate of $pfx is not for code signing (no codeSigning in its" \
+        echo "Authenticode: the certificate of $named is not for code signing (no codeSigning in its" \
             "extended key usage)" >&2
         return 1
     fi
     start="$(openssl x509 -in "$authenticode_dir/leaf.pem" -noout -startdate | sed 's/^notBefore=//')"
     if (($(date -u -d "$start" +%s) > $(date +%s))); then
-        echo "Authenticode: the certificate of $pfx is valid from $start only" >&2
+        echo "Authenticode: the certificate of $named is valid from $start only" >&2
         return 1
     fi
     if ! openssl x509 -in "$authenticode_dir/leaf.pem" -noout -checkend 0 >/dev/null; then
-        echo "Authenticode: the certificate of $pfx has expired, on" \
+        echo "Authenticode: the certificate of $named has expired, on" \
             "$(openssl x509 -in "$authenticode_dir/leaf.pem" -noout -enddate | sed 's/^notAfter=//')" >&2
         return 1
     fi
@@ -73,7 +106,7 @@ authenticode_setup() {
     }
     if ! said="$(openssl verify -CAfile "$root" -untrusted "$authenticode_dir/chain.pem" \
         "$authenticode_dir/leaf.pem" 2>&1)"; then
-        echo "Authenticode: the certificate of $pfx does not reach $root: $said" >&2
+        echo "Authenticode: the certificate of $named does not reach $root: $said" >&2
         return 1
     fi
     case "$timestamp" in
@@ -85,9 +118,9 @@ authenticode_setup() {
             ;;
     esac
     POWER_AUTHENTICODE_LEAF="$authenticode_dir/leaf.pem"
-    authenticode_signer=(osslsigncode sign -pkcs12 "$pfx" -readpass "$authenticode_dir/password"
-        -h sha256 -ts "$timestamp" -n power)
+    authenticode_signer+=(-readpass "$authenticode_dir/password" -h sha256 -ts "$timestamp" -n power)
     # A trial: a signature of a PowerShell line, timestamped, and checked.
+    # It also finds a token's wrong PIN.
     printf 'Write-Output "signed before the release"\r\n' >"$authenticode_dir/trial.ps1"
     if ! authenticode_sign "$authenticode_dir/trial.ps1" "$authenticode_dir/trial-signed.ps1" ||
         ! authenticode_verify "$authenticode_dir/trial-signed.ps1"; then
