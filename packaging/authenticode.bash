@@ -50,11 +50,7 @@ authenticode_setup() {
             echo "Authenticode: POWER_AUTHENTICODE_PFX is $pfx, no file that can be read" >&2
             return 1
         }
-        # The leaf is the one certificate that goes with the key.
-        if ! openssl pkcs12 -in "$pfx" -passin "file:$authenticode_dir/password" -nokeys -clcerts \
-            -out "$authenticode_dir/leaf.pem" 2>/dev/null ||
-            ! openssl pkcs12 -in "$pfx" -passin "file:$authenticode_dir/password" -nokeys -cacerts \
-                -out "$authenticode_dir/chain.pem" 2>/dev/null; then
+        if ! authenticode_pfx_certificates "$pfx" "$authenticode_dir/password" "$authenticode_dir"; then
             echo "Authenticode: $pfx does not open with POWER_AUTHENTICODE_PASSWORD, or is no PKCS#12" \
                 "file" >&2
             return 1
@@ -129,6 +125,15 @@ authenticode_setup() {
     fi
 }
 
+# authenticode_pfx_certificates PFX PASSWORD OUT: the certificates of the
+# PKCS#12 file PFX, opened with the password in the file PASSWORD, into the
+# folder OUT: leaf.pem, the one that goes with its key, and chain.pem, the
+# others; fails when it does not open.
+authenticode_pfx_certificates() {
+    openssl pkcs12 -in "$1" -passin "file:$2" -nokeys -clcerts -out "$3/leaf.pem" 2>/dev/null &&
+        openssl pkcs12 -in "$1" -passin "file:$2" -nokeys -cacerts -out "$3/chain.pem" 2>/dev/null
+}
+
 # authenticode_sign IN OUT: IN, signed and timestamped, into OUT.
 authenticode_sign() {
     local said
@@ -175,32 +180,42 @@ authenticode_signed() {
     return "$status"
 }
 
-# windows_as_signed SIGNED OTHER VERSION EPOCH OUT: the Windows zip and
-# installer of the release folder OTHER, made again in the folder OUT with
-# the Authenticode signatures of the release folder SIGNED's in place of
-# their own: power.exe, its own signature removed (which gives back the
-# bytes built), given SIGNED's, the zip and installer made again of it, and
-# the installer given SIGNED's. First, OTHER's own installer must be what
-# its zip's files make (with its own signature, if any): the one made
-# again stands for it. osslsigncode attaches a signature whatever it finds
-# of its chain, which is not checked here: these are compared.
-windows_as_signed() {
-    local signed="$1" other="$2" version="$3" epoch="$4" out="$5" zip msi folder
+# windows_unpacked DIST VERSION EPOCH OUT: the Windows zip of the release
+# folder DIST unpacked into the folder OUT, whose files must make the zip
+# and the installer again as DIST holds them (the installer given its own
+# signature, if it has one): what windows_pack makes of them then stands
+# for DIST's.
+windows_unpacked() {
+    local dist="$1" version="$2" epoch="$3" out="$4" zip msi
     zip="$(artifact "$version" windows .zip)" msi="$(artifact "$version" windows .msi)"
-    folder="$out/$(basename "$zip" .zip)"
-    mkdir -p "$out/signed" "$out/own" && unzip -q "$other/$zip" -d "$out" &&
-        windows_pack "$folder" "$version" "$epoch" "$out/own/$zip" "$out/own/$msi" >/dev/null || return 1
-    if authenticode_signed "$other/$msi"; then
-        osslsigncode extract-signature -in "$other/$msi" -out "$out/own/signature" >/dev/null ||
-            return 1
+    mkdir -p "$out/own" && unzip -q "$dist/$zip" -d "$out" &&
+        windows_pack "$out/$(basename "$zip" .zip)" "$version" "$epoch" "$out/own/$zip" \
+            "$out/own/$msi" >/dev/null || return 1
+    if osslsigncode extract-signature -in "$dist/$msi" -out "$out/own/signature" >/dev/null 2>&1; then
         osslsigncode attach-signature -sigin "$out/own/signature" -in "$out/own/$msi" \
             -out "$out/own/signed.msi" >/dev/null 2>&1 || true
         mv -- "$out/own/signed.msi" "$out/own/$msi" || return 1
     fi
-    if ! cmp -s "$out/own/$zip" "$other/$zip" || ! cmp -s "$out/own/$msi" "$other/$msi"; then
-        echo "$other/$msi is not what the files of $other/$zip make" >&2
+    if ! cmp -s "$out/own/$zip" "$dist/$zip" || ! cmp -s "$out/own/$msi" "$dist/$msi"; then
+        echo "Authenticode: the files of $dist/$zip do not make it and $msi again as they are" >&2
         return 1
     fi
+    rm -rf -- "$out/own"
+}
+
+# windows_as_signed SIGNED OTHER VERSION EPOCH OUT: the Windows zip and
+# installer of the release folder OTHER, made again in the folder OUT with
+# the Authenticode signatures of the release folder SIGNED's in place of
+# their own: OTHER's unpacked (windows_unpacked), its power.exe, its own
+# signature removed (which gives back the bytes built), given SIGNED's, the
+# zip and installer made again of it, and the installer given SIGNED's.
+# osslsigncode attaches a signature whatever it finds of its chain, which
+# is not checked here: these are compared.
+windows_as_signed() {
+    local signed="$1" other="$2" version="$3" epoch="$4" out="$5" zip msi folder
+    zip="$(artifact "$version" windows .zip)" msi="$(artifact "$version" windows .msi)"
+    folder="$out/$(basename "$zip" .zip)"
+    windows_unpacked "$other" "$version" "$epoch" "$out" && mkdir -p "$out/signed" || return 1
     if authenticode_signed "$folder/power.exe"; then
         osslsigncode remove-signature -in "$folder/power.exe" -out "$out/power.exe" >/dev/null &&
             mv "$out/power.exe" "$folder/power.exe" || return 1
@@ -232,21 +247,18 @@ windows_pack() {
 
 # authenticode_sign_windows DIST VERSION EPOCH: the Windows zip and
 # installer of DIST signed, after authenticode_setup: power.exe signed
-# before it goes into both, then the installer itself, each checked. They
-# are first made again unsigned, which must give the same bytes: what is
-# signed is what was built.
+# before it goes into both, then the installer itself, each checked. The
+# zip is unpacked first, and its files must make both again unsigned, the
+# same bytes (windows_unpacked): what is signed is what was built.
 authenticode_sign_windows() {
     local dist="$1" version="$2" epoch="$3" zip msi work folder
     zip="$dist/$(artifact "$version" windows .zip)" msi="$dist/$(artifact "$version" windows .msi)"
     work="$authenticode_dir/windows" folder="$authenticode_dir/windows/$(basename "$zip" .zip)"
-    mkdir -p "$work" && unzip -q "$zip" -d "$work" &&
-        windows_pack "$folder" "$version" "$epoch" "$work/unsigned.zip" "$work/unsigned.msi" >/dev/null ||
-        return 1
-    if ! cmp -s "$work/unsigned.zip" "$zip" || ! cmp -s "$work/unsigned.msi" "$msi"; then
-        echo "Authenticode: ${zip##*/} and ${msi##*/}, made again from the zip's files, are not as" \
-            "built" >&2
+    if authenticode_signed "$msi"; then
+        echo "Authenticode: ${msi##*/} is signed already" >&2
         return 1
     fi
+    windows_unpacked "$dist" "$version" "$epoch" "$work" || return 1
     authenticode_sign "$folder/power.exe" "$work/power.exe" && authenticode_verify "$work/power.exe" &&
         mv "$work/power.exe" "$folder/power.exe" &&
         windows_pack "$folder" "$version" "$epoch" "$work/signed.zip" "$work/exe-signed.msi" >/dev/null &&

@@ -66,8 +66,9 @@ free_port() {
 # signed_by FINGERPRINTS KEY SIGNATURE [SIGNED]: SIGNATURE (inline, or
 # detached of the file SIGNED) holds one signature, a good one, by each key
 # of FINGERPRINTS (one, or several split by spaces; by it or a subkey of
-# it), and no other, whose public keys are in the armoured file KEY. A key file can hold any key, so the signer's fingerprint is
-# compared, not only the signature checked. gpgv exits 0 for a good
+# it), and no other, whose public keys are in the armoured file KEY. A key
+# file can hold any key, so the signer's fingerprint is compared, not only
+# the signature checked. gpgv exits 0 for a good
 # signature by an expired or revoked key, which apt refuses, so its status
 # is read, on a descriptor of its own: exactly one NEWSIG, GOODSIG and
 # VALIDSIG, and none of the words that mark a signature apt would not
@@ -141,6 +142,10 @@ release_signers() {
     fi
 }
 
+# signer_names SIGNERS: the fingerprints of the keys of the folder SIGNERS
+# (release_signers), on one line.
+signer_names() { (cd "$1" && ls -- *.asc | sed 's/\.asc$//' | xargs); }
+
 # signed_by_one_of SIGNERS SIGNATURE [SIGNED]: signed_by one of the keys of
 # the folder SIGNERS (release_signers).
 signed_by_one_of() {
@@ -151,7 +156,7 @@ signed_by_one_of() {
             return 0
         fi
     done
-    echo "$1 is not a good signature by one of $(cd "$signers" && ls -- *.asc | sed 's/\.asc$//' | xargs)" >&2
+    echo "$1 is not a good signature by one of $(signer_names "$signers")" >&2
     return 1
 }
 
