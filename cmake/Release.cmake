@@ -47,6 +47,16 @@ if(NOT POWER_MAINTAINER)
     endif()
     set_property(CACHE POWER_MAINTAINER PROPERTY VALUE "${power_maintainer}")
 endif()
+# A plain "Name <address>" and nothing else: the packages' fields are read
+# by tools that expand % (rpm's macros), $ and backticks (a shell), or end
+# a field at a line's end, so a maintainer holding one would change what
+# they do.
+if(POWER_MAINTAINER MATCHES "[%$`\\\n\r]"
+        OR NOT POWER_MAINTAINER MATCHES "^[^<>]+ <[^<> ]+@[^<> ]+>$")
+    message(FATAL_ERROR "The packages' maintainer is \"${POWER_MAINTAINER}\", not a plain "
+        "\"Name <address>\" without %, $, backticks, backslashes or line breaks: set "
+        "DEBFULLNAME and DEBEMAIL, or -DPOWER_MAINTAINER, to one")
+endif()
 set(CPACK_POWER_MAINTAINER "${POWER_MAINTAINER}")
 
 # The platform, by the Debian multiarch tuple of the libraries the compiler

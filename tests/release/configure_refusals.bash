@@ -28,6 +28,14 @@ configure() {
 
 without_maintainer() { (unset DEBFULLNAME DEBEMAIL && "$@"); }
 expect_stop no-maintainer "need a maintainer" without_maintainer configure no-maintainer
+# A maintainer that a tool reading the packages' fields would run or
+# expand, or that is no name and address.
+maintainers=('%(touch CANARY) <ci@power.invalid>' '$(touch CANARY) <ci@power.invalid>'
+    '`touch CANARY` <ci@power.invalid>' $'power\nPackager: x <ci@power.invalid>' 'power')
+for at in "${!maintainers[@]}"; do
+    expect_stop "maintainer-$at" "not a plain \"Name <address>\"" \
+        configure "maintainer-$at" -DPOWER_MAINTAINER="${maintainers[$at]}"
+done
 # A placeholder maintainer from here on: .invalid is no real domain.
 export DEBFULLNAME="power tests" DEBEMAIL="tests@power.invalid"
 expect_stop shared-release "POWER_STATIC=ON" configure shared-release -DPOWER_STATIC=OFF
