@@ -177,6 +177,36 @@ only_key() {
     fi
 }
 
+# primary_keys KEY: the fingerprints of the primary keys of the armoured
+# file KEY, sorted, on one line; none when GnuPG cannot read it.
+primary_keys() {
+    gpg --batch --with-colons --show-keys "$1" 2>/dev/null |
+        awk -F: '/^pub/ { primary = 1; next } primary && /^fpr/ { print $10; primary = 0 }' |
+        LC_ALL=C sort | xargs || true
+}
+
+# holds_keys WHAT FILE EXPECTED: FILE, which a client takes keys from, holds
+# the keys of the armoured file EXPECTED and no other, each as EXPECTED
+# holds it (extended, or not); says what WHAT holds otherwise.
+holds_keys() {
+    local offered wanted fingerprint one other
+    offered="$(primary_keys "$2")" wanted="$(primary_keys "$3")"
+    if [[ -z "$wanted" || "$offered" != "$wanted" ]]; then
+        echo "$1 holds ${offered:-no key}, not ${wanted:-a key}" >&2
+        return 1
+    fi
+    one="$(mktemp)" other="$(mktemp)"
+    for fingerprint in $wanted; do
+        if ! only_key "$fingerprint" "$2" "$one" || ! only_key "$fingerprint" "$3" "$other" ||
+            ! cmp -s <(gpg --batch --dearmor <"$one") <(gpg --batch --dearmor <"$other"); then
+            rm -f "$one" "$other"
+            echo "$1 holds $fingerprint otherwise than it is now" >&2
+            return 1
+        fi
+    done
+    rm -f "$one" "$other"
+}
+
 # leaves_nothing ROOT WHAT: removing power from the root ROOT, by WHAT,
 # left nothing of its own under ROOT/usr, not even an empty folder.
 leaves_nothing() {

@@ -22,6 +22,42 @@ key_fingerprint() {
     gpg --batch --with-colons "$list" -- "$@" 2>/dev/null | awk -F: '/^fpr/ { print $10; exit }'
 }
 
+# key_fingerprints KEY: the fingerprints of KEY in GnuPG's keyring, its
+# primary key's and each subkey's, one a line: a client may show the one
+# of the subkey that signed (dnf does).
+key_fingerprints() {
+    gpg --batch --with-colons --list-keys -- "$1" 2>/dev/null | awk -F: '/^fpr/ { print $10 }'
+}
+
 # stop_agent HOME: the gpg-agent that GnuPG started for the home HOME, if
 # any, is stopped, so that it does not outlive the home.
 stop_agent() { GNUPGHOME="$1" gpgconf --kill gpg-agent 2>/dev/null || true; }
+
+# signing_public_keys OUT: the public keys that sign the release, as the
+# caller's GnuPG holds them now, into the armoured file OUT:
+# POWER_SIGNING_KEY's, and POWER_NEXT_SIGNING_KEY's during a change of key
+# (what packaging/build-dist takes as POWER_ARCHIVE_KEYS).
+signing_public_keys() {
+    gpg --batch --armor --export -- "${POWER_SIGNING_KEY:?}" \
+        ${POWER_NEXT_SIGNING_KEY:+"$POWER_NEXT_SIGNING_KEY"} >"$1" && [[ -s "$1" ]]
+}
+
+# signing_expiry FINGERPRINT: when the key that signs for FINGERPRINT
+# expires, in seconds since 1970, or nothing when it never does: the
+# subkey that GnuPG signs with, where it has one for signing, or else the
+# primary key; a subkey lives no longer than its primary key. Fails when
+# GnuPG signs with none of them.
+signing_expiry() {
+    local signer
+    signer="$(echo "which key signs" | gpg --batch --local-user "$1" --sign 2>/dev/null |
+        gpg --batch --status-fd 1 --verify 2>/dev/null | awk '$2 == "VALIDSIG" { print $3; exit }')"
+    [[ -n "$signer" ]] || return 1
+    gpg --batch --with-colons --list-keys -- "$1" | awk -F: -v signer="$signer" '
+        $1 == "pub" || $1 == "sub" { expires = $7; if ($1 == "pub") primary = $7 }
+        $1 == "fpr" && $10 == signer { found = 1; signs = expires }
+        END {
+            if (!found) exit 1
+            if (primary != "" && (signs == "" || primary + 0 < signs + 0)) signs = primary
+            print signs
+        }'
+}

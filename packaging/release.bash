@@ -241,3 +241,10 @@ sum_release() {
         mv SHA256SUMS.new SHA256SUMS
     )
 }
+# keyring_packages VERSION: the key's packages of release VERSION
+# (packaging/make-keyring-packages), one a line: the .deb, the .rpm, and
+# the pacman package, which a release without Arch packages lacks.
+keyring_packages() {
+    printf '%s\n' "power-archive-keyring_$1_all.deb" "power-archive-keyring-$1-1.noarch.rpm" \
+        "power-archive-keyring-$1-1-any.pkg.tar.zst"
+}

@@ -94,6 +94,13 @@ changelog three 1.2.0 1.1.0 1.0.0
 changelog one 1.0.0
 changelog not-above 1.0.1 1.1.0 1.0.0
 site good 1.1.0 1.0.0
+# power's own packages, the key's among them, are what a folder may hold.
+for package in power_1.0.0_amd64.deb power-archive-keyring_1.0.0_all.deb \
+    power-archive-keyring-1.0.0-1-any.pkg.tar.zst; do
+    echo "a package" >"$scratch/sites/good/1.0.0/$package"
+done
+listed "$scratch/sites/good/1.0.0"
+seal "$scratch/sites/good"
 site dropped 1.1.0
 # The same, but 1.1.0's folder holds 1.0.0's files, and the top lists them.
 site swapped 1.1.0 1.0.0
