@@ -49,10 +49,10 @@ rpm_power() { "$1/usr/bin/power"; }
 rpm_files() { echo "$1/usr"; }
 
 # dnf shows the key's fingerprint twice, for the index and the package,
-# before it trusts the key.
+# before it trusts the key: its signing subkey's, where it has one.
 rpm_installed() {  # rpm_installed CHANNEL ROOT
     if [[ "$1" == dnf && "$(grep -a 'Fingerprint:' "$said_file" | tr -d ' \r' |
-        grep -c -x "Fingerprint:$fingerprint")" != 2 ]]; then
+        grep -c -x -F "$(key_fingerprints "$fingerprint" | sed 's/^/Fingerprint:/')")" != 2 ]]; then
         echo "dnf did not show the key's fingerprint twice, for the index and the package:" >&2
         cat "$said_file" >&2
         return 1
