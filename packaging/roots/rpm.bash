@@ -1,17 +1,19 @@
 # A system with dnf or zypper (the channel's name), for
 # packaging/check-channels: an rpm root, in which the README's lines run as
-# they stand at a terminal that answers y to every question, with sudo,
-# rpm and the client working in the root, and the clock run ahead by
-# faketime. /etc/yum.repos.d or /etc/zypp/repos.d, and /etc/pki/rpm-gpg, are
-# the root's own there: in a mount namespace of its own, over this
+# they stand at a terminal that answers y to every question (dnf's to a
+# key, as the README tells: answer-as-told), with sudo, rpm and the client
+# working in the root, and the clock run ahead by faketime.
+# /etc/yum.repos.d or /etc/zypp/repos.d, and /etc/pki/rpm-gpg, are the
+# root's own there: in a mount namespace of its own, over this
 # machine's /etc laid over with a folder that takes its changes. zypper
 # throws away what is typed ahead of its question, so it takes its default
 # answers: install, but trust no key it is offered.
 
+rpm_answers="$(realpath -- "$(dirname "${BASH_SOURCE[0]}")/answer-as-told")"
 rpm_new() { mkdir -p "$2" "$2.user"; }
 
 rpm_run() {  # rpm_run CHANNEL ROOT LINES
-    local root="$2" layer folder client status=0 clock=()
+    local root="$2" layer folder client key status=0 clock=()
     case "$1" in
         dnf) folder=/etc/yum.repos.d client="dnf --installroot=$root --releasever=12" ;;
         zypper) folder=/etc/zypp/repos.d client="zypper --root $root --non-interactive" ;;
@@ -34,8 +36,19 @@ SCRIPT
     if ((ahead > 0)); then
         clock=(faketime -f "+${ahead}")
     fi
-    printf 'y\n%.0s' {1..8} | said "${clock[@]}" script --quiet --return --command \
-        "unshare --mount --propagation private bash $layer/run" /dev/null || status=$?
+    if [[ "$1" == dnf ]]; then
+        # dnf's user answers as the README tells: y to a key only when it
+        # shows the fingerprint they checked, or the next one announced
+        # (one of the release's keys', or their subkeys').
+        for key in "$fingerprint" ${POWER_NEXT_SIGNING_KEY:-} ${POWER_PREVIOUS_SIGNING_KEY:-}; do
+            key_fingerprints "$key"
+        done >"$layer/trusted"
+        said "${clock[@]}" "$rpm_answers" "$layer/trusted" \
+            unshare --mount --propagation private bash "$layer/run" || status=$?
+    else
+        printf 'y\n%.0s' {1..8} | said "${clock[@]}" script --quiet --return --command \
+            "unshare --mount --propagation private bash $layer/run" /dev/null || status=$?
+    fi
     rm -rf "$layer"
     return "$status"
 }
