@@ -159,7 +159,7 @@ echo "another" >"$scratch/sites/changed-image-signatures/image-signatures/power@
     -printf '%P\n' | LC_ALL=C sort | xargs sha256sum -- >SHA256SUMS)
 image_signature "$scratch/sites/other-image-signed" 9.9.9
 
-failed=0
+source "$source/tests/release/cases.bash"
 # case WANT SAYING NAME CHANGELOG VERSION [SITE]: with the release published
 # before at SITE (none, if not given), VERSION of CHANGELOG is taken on
 # (good) or refused, saying SAYING. FIRST (the environment) is
@@ -177,13 +177,7 @@ case_() {
             POWER_FIRST_RELEASE="${FIRST:-}" bash "$source/packaging/check-history" "$scratch/$1.md" "$2"
         fi
     } >"$log" 2>&1; then got=good; else got=refused; fi
-    if [[ "$got" != "$want" ]] || ! grep -qF -- "$saying" "$log"; then
-        echo "FAILED: $name: $got, not $want saying \"$saying\":" >&2
-        cat "$log" >&2
-        failed=$((failed + 1))
-    else
-        echo "ok: $name: $got: $(grep -m 1 -F -- "$saying" "$log")"
-    fi
+    judge "$want" "$saying" "$name" "$got" "$log"
 }
 case_ good "1.2.0 follows 1.1.0 1.0.0" "two earlier versions, kept" three 1.2.0 good
 case_ good "1.2.0 follows 1.1.0 1.0.0" "an image, with its signatures" three 1.2.0 imaged

@@ -39,22 +39,16 @@ signing() {
     STARTS=11 process 10 "$clone/packaging/sign-dist" packaging/sign-dist dist
 }
 
-failed=0
+source "$source/tests/release/cases.bash"
 # case WANT SAYING NAME: the trace NAME is taken (good) or refused, saying SAYING.
 case_() {
-    local want="$1" saying="$2" name="$3" got log="$scratch/$3.log"
-    if "$check" --root "$scratch/root" "$scratch/$name/execve" "$clone" >"$log" 2>&1; then
+    local got log="$scratch/$3.log"
+    if "$check" --root "$scratch/root" "$scratch/$3/execve" "$clone" >"$log" 2>&1; then
         got=good
     else
         got=refused
     fi
-    if [[ "$got" != "$want" ]] || ! grep -qF -- "$saying" "$log"; then
-        echo "FAILED: $name: $got, not $want saying \"$saying\":" >&2
-        cat "$log" >&2
-        failed=$((failed + 1))
-    else
-        echo "ok: $name: $got: $(grep -m 1 -F -- "$saying" "$log")"
-    fi
+    judge "$1" "$2" "$3" "$got" "$log"
 }
 
 # The system the traces are of, as Debian's has them: its programs, sh
