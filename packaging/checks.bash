@@ -207,6 +207,37 @@ holds_keys() {
     rm -f "$one" "$other"
 }
 
+# keyring_holds PACKAGE KEYS REVOKED: the key's package PACKAGE (a .deb,
+# .rpm or pacman package of power-archive-keyring) holds the keys of the
+# armoured file KEYS and no other, each as KEYS holds it; a pacman one also
+# trusts those keys alone, and revokes the keys REVOKED (fingerprints,
+# split by spaces) alone. Says what is wrong, and fails.
+keyring_holds() {
+    local package="$1" name="${1##*/}" held status=0 keys revoked
+    held="$(mktemp)"
+    case "$package" in
+        *.deb) dpkg-deb --fsys-tarfile "$package" | tar -xOf - ./usr/share/keyrings/power-archive-keyring.asc ;;
+        *.rpm) bsdtar -xOf "$package" ./etc/pki/rpm-gpg/power.asc ;;
+        *) bsdtar -xOf "$package" usr/share/pacman/keyrings/power.gpg ;;
+    esac >"$held" 2>/dev/null || true  # a package without it holds no key, said below
+    holds_keys "$name" "$held" "$2" || status=1
+    rm -f "$held"
+    if ((status == 0)) && [[ "$package" == *.pkg.tar.zst ]]; then
+        read -r -a keys <<<"$(primary_keys "$2")"
+        read -r -a revoked <<<"$3"
+        if [[ "$(bsdtar -xOf "$package" usr/share/pacman/keyrings/power-trusted 2>/dev/null |
+            LC_ALL=C sort)" != "$(printf '%s:4:\n' "${keys[@]}" | LC_ALL=C sort)" ]]; then
+            echo "$name does not trust ${keys[*]} alone" >&2
+            status=1
+        elif [[ "$(bsdtar -xOf "$package" usr/share/pacman/keyrings/power-revoked 2>/dev/null |
+            LC_ALL=C sort | xargs)" != "$(printf '%s\n' "${revoked[@]}" | LC_ALL=C sort | xargs)" ]]; then
+            echo "$name does not revoke ${3:-no key} alone" >&2
+            status=1
+        fi
+    fi
+    return "$status"
+}
+
 # leaves_nothing ROOT WHAT: removing power from the root ROOT, by WHAT,
 # left nothing of its own under ROOT/usr, not even an empty folder.
 leaves_nothing() {

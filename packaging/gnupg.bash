@@ -42,17 +42,12 @@ signing_public_keys() {
         ${POWER_NEXT_SIGNING_KEY:+"$POWER_NEXT_SIGNING_KEY"} >"$1" && [[ -s "$1" ]]
 }
 
-# signing_expiry FINGERPRINT: when the key that signs for FINGERPRINT
-# expires, in seconds since 1970, or nothing when it never does: the
-# subkey that GnuPG signs with, where it has one for signing, or else the
-# primary key; a subkey lives no longer than its primary key. Fails when
-# GnuPG signs with none of them.
-signing_expiry() {
-    local signer
-    signer="$(echo "which key signs" | gpg --batch --local-user "$1" --sign 2>/dev/null |
-        gpg --batch --status-fd 1 --verify 2>/dev/null | awk '$2 == "VALIDSIG" { print $3; exit }')"
-    [[ -n "$signer" ]] || return 1
-    gpg --batch --with-colons --list-keys -- "$1" | awk -F: -v signer="$signer" '
+# signer_expiry KEY SIGNER: when SIGNER, the fingerprint of the key that
+# signs for KEY (its signing subkey, or the primary key itself), expires,
+# in seconds since 1970, or nothing when it never does: a subkey lives no
+# longer than its primary key. Fails when SIGNER is none of KEY's.
+signer_expiry() {
+    gpg --batch --with-colons --list-keys -- "$1" | awk -F: -v signer="$2" '
         $1 == "pub" || $1 == "sub" { expires = $7; if ($1 == "pub") primary = $7 }
         $1 == "fpr" && $10 == signer { found = 1; signs = expires }
         END {

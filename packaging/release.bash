@@ -204,42 +204,41 @@ changelog_entry() {
 # below it were published elsewhere, or never.
 first_release() { echo "${POWER_FIRST_RELEASE:-$(changelog_versions "$@" | tail -n 1)}"; }
 
+# sums_into FOLDER: FOLDER/SHA256SUMS lists the files of FOLDER named on
+# the standard input, one a line, with their sums, in the C locale, so in
+# the same order everywhere.
+sums_into() {
+    (
+        cd "$1" || exit
+        LC_ALL=C sort | LC_ALL=C xargs -d '\n' sha256sum -- >SHA256SUMS.new
+        mv SHA256SUMS.new SHA256SUMS
+    )
+}
 # keep_version DIST VERSION: DIST/VERSION/, the version's folder, where it
 # stays when later releases are published, holds the files at the top of
 # DIST (their lists aside), and only those, with its own SHA256SUMS of
-# them, in the C locale, so in the same order everywhere. It carries no
-# signature: the top's SHA256SUMS lists it (sum_release).
+# them. It carries no signature: the top's SHA256SUMS lists it
+# (sum_release).
 keep_version() {
     rm -rf "${1:?}/$2"
     mkdir "$1/$2"
     find "$1" -maxdepth 1 -type f ! -name 'SHA256SUMS*' -exec cp -- {} "$1/$2/" \;
-    (
-        cd "$1/$2" || exit
-        export LC_ALL=C
-        find . -type f ! -name 'SHA256SUMS*' -printf '%P\n' | sort |
-            xargs -d '\n' sha256sum -- >SHA256SUMS.new
-        mv SHA256SUMS.new SHA256SUMS
-    )
+    find "$1/$2" -type f ! -name 'SHA256SUMS*' -printf '%P\n' | sums_into "$1/$2"
 }
 # sum_release DIST: DIST/SHA256SUMS lists every file at the top of DIST but
 # itself and its signature, and the list of each version's folder
 # (VERSION/SHA256SUMS, for each version RELEASES names) and of the images'
-# signatures (image-signatures/SHA256SUMS), in the C locale. One signature
-# of it then covers everything a user or a later release takes from DIST:
-# the repositories aside, which carry signed indexes of their own.
+# signatures (image-signatures/SHA256SUMS). One signature of it then
+# covers everything a user or a later release takes from DIST: the
+# repositories aside, which carry signed indexes of their own.
 sum_release() {
-    (
-        cd "$1" || exit
-        export LC_ALL=C
-        {
-            find . -maxdepth 1 -type f ! -name 'SHA256SUMS*' -printf '%P\n'
-            sed 's|$|/SHA256SUMS|' RELEASES
-            if [[ -e image-signatures/SHA256SUMS ]]; then
-                echo image-signatures/SHA256SUMS
-            fi
-        } | sort | xargs -d '\n' sha256sum -- >SHA256SUMS.new
-        mv SHA256SUMS.new SHA256SUMS
-    )
+    {
+        find "$1" -maxdepth 1 -type f ! -name 'SHA256SUMS*' -printf '%P\n'
+        sed 's|$|/SHA256SUMS|' "$1/RELEASES"
+        if [[ -e "$1/image-signatures/SHA256SUMS" ]]; then
+            echo image-signatures/SHA256SUMS
+        fi
+    } | sums_into "$1"
 }
 # keyring_packages VERSION: the key's packages of release VERSION
 # (packaging/make-keyring-packages), one a line: the .deb, the .rpm, and
